@@ -1,0 +1,394 @@
+#include "LibraryTesting.h"
+
+#include "support/LogCapture.h"
+#include "library/categories/VXQLibrarySmartCategory.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/RunLoop.h"
+
+#include <QFile>
+#include <QStandardPaths>
+
+namespace {
+
+QVariantMap readPlist(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("bplist00"));
+    return platform::PropertyList::fromData(bytes).value_or(QVariant()).toMap();
+}
+
+void writePlist(const QVariant& value, const QString& path)
+{
+    ASSERT_TRUE(platform::PropertyList::writeFile(value, path, platform::PropertyList::Format::Binary));
+}
+
+QStringList itemNames(const QList<std::shared_ptr<VXQLibraryItem>>& items)
+{
+    QStringList names;
+    for (const auto& item : items)
+        names.append(item->name());
+    return names;
+}
+
+} // namespace
+
+TEST_F(LibraryTest, CategoryFileListsItemsAndCategoriesButNotAllItems)
+{
+    VXQLibraryPtr library = makeLibrary(QStringLiteral("Base"));
+    EXPECT_EQ(library->categoryNames().size(), 5);
+    library->setUserDescription(QStringLiteral("Roads and rails"));
+    library->addItem(makeStyleItem(QStringLiteral("Road")));
+    library->addItem(makeSymbolItem(QStringLiteral("Tree")));
+    platform::RunLoop::runUntilIdle();
+
+    const QVariantMap file = readPlist(library->path() + "/Base.categories");
+    EXPECT_EQ(file.value("allitems").toList().size(), 2);
+    EXPECT_EQ(file.value("checksum").toULongLong(), 2u);
+    EXPECT_EQ(file.value("version").toLongLong(), 2);
+    EXPECT_EQ(file.value("libname"), "Base");
+    EXPECT_EQ(file.value("display_name"), "Base");
+    EXPECT_EQ(file.value("desc"), "Roads and rails");
+    EXPECT_EQ(file.value("contX"), true);
+    EXPECT_EQ(file.value("catX"), true);
+    EXPECT_FALSE(file.contains("peer_group"));
+    QStringList categories;
+    for (const QVariant& entry : file.value("categories").toList())
+        categories.append(entry.toMap().value("name").toString());
+    categories.sort();
+    EXPECT_EQ(categories, QStringList({"All Clip Art", "All Styles", "Recently Added", "Recently Used"}));
+}
+
+TEST_F(LibraryTest, ALibraryReadBackHasTheSameCategoriesFlagsAndUnloadedItems)
+{
+    QString roadKey;
+    {
+        VXQLibraryPtr library = makeLibrary(QStringLiteral("Trip"));
+        const VXQLibraryItemPtr road = makeStyleItem(QStringLiteral("Road"));
+        roadKey = road->uniqueKey();
+        library->addItem(road);
+        library->addItem(makeSymbolItem(QStringLiteral("Tree")));
+        VXQLibraryCategory* transport = library->addCategoryWithName(QStringLiteral("Transport"));
+        transport->setDeletable(false);
+        VXQLibraryCategory* minor = transport->addCategoryWithName(QStringLiteral("Minor"));
+        minor->addItem(road);
+        auto smart = std::make_shared<VXQLibrarySmartCategory>();
+        smart->initWithNameLibrary(QStringLiteral("Named R"), library.get());
+        smart->setPredicate(platform::Predicate::comparison("name", platform::Predicate::Operator::BeginsWith, "r",
+                                                            platform::Predicate::CaseInsensitive));
+        smart->setCountLimit(3);
+        library->addCategory(smart);
+        ASSERT_TRUE(library->updateOnDisk());
+    }
+    VXQLibraryPtr reread = makeLibrary(QStringLiteral("Trip"));
+    EXPECT_EQ(reread->itemCount(), 2);
+    VXQLibraryItem* road = reread->itemWithUniqueID(roadKey);
+    ASSERT_TRUE(road);
+    EXPECT_FALSE(road->hasObject());
+    EXPECT_EQ(road->name(), "Road");
+    EXPECT_EQ(road->classCode(), 1);
+
+    VXQLibraryCategory* transport = reread->categoryWithName(QStringLiteral("Transport"));
+    ASSERT_TRUE(transport);
+    EXPECT_FALSE(transport->isDeletable());
+    VXQLibraryCategory* minor = transport->categoryWithName(QStringLiteral("Minor"));
+    ASSERT_TRUE(minor);
+    EXPECT_TRUE(minor->hasItem(road));
+    auto* smart = dynamic_cast<VXQLibrarySmartCategory*>(reread->categoryWithName(QStringLiteral("Named R")));
+    ASSERT_TRUE(smart);
+    EXPECT_EQ(smart->countLimit(), 3);
+    EXPECT_EQ(smart->predicate()->predicateFormat(), "name BEGINSWITH[c] \"r\"");
+    EXPECT_EQ(smart->allElementsCount(), 1);
+    auto* styles = dynamic_cast<VXQLibrarySmartCategory*>(reread->categoryWithName(QStringLiteral("All Styles")));
+    ASSERT_TRUE(styles);
+    EXPECT_EQ(styles->allElementsCount(), 1);
+    EXPECT_EQ(reread->categoryNames().size(), 7);
+    EXPECT_FALSE(road->hasObject());
+    EXPECT_TRUE(road->representedObject());
+}
+
+TEST_F(LibraryTest, FactoryLibrariesKeepTheirCategoryFileInTheUserFolder)
+{
+    const QString factory = VXQLibrary::factoryLibrariesFolder() + "/Veltrum.symlibrary";
+    {
+        // Made elsewhere, as the build makes factory libraries, then put in place.
+        const QString staging = userFolder() + "/../staging/Veltrum.symlibrary";
+        VXQLibraryPtr maker = VXQLibrary::libraryWithPath(staging);
+        maker->addItem(makeStyleItem(QStringLiteral("Coast")));
+        platform::RunLoop::runUntilIdle();
+        QDir().mkpath(VXQLibrary::factoryLibrariesFolder());
+        ASSERT_TRUE(QDir().rename(staging, factory));
+    }
+    const QByteArray original = [&] {
+        QFile file(factory + "/Veltrum.categories");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(original.isEmpty());
+
+    VXQLibraryPtr library = VXQLibrary::libraryWithPath(factory);
+    ASSERT_TRUE(library->isFactoryLibrary());
+    EXPECT_TRUE(makeLibrary(QStringLiteral("Veltrum"))->isFactoryLibrary());
+    EXPECT_EQ(library->itemCount(), 1);
+    library->addCategoryWithName(QStringLiteral("Extra"));
+    ASSERT_TRUE(library->updateOnDisk());
+    const QVariantMap userCopy = readPlist(userFolder() + "/Veltrum.categories");
+    EXPECT_EQ(userCopy.value("contX"), false);
+    EXPECT_EQ(userCopy.value("checksum").toULongLong(), 1u);
+    QFile file(factory + "/Veltrum.categories");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), original);
+}
+
+TEST_F(LibraryTest, ListedItemsWithoutPackagesAndBadEntriesAreLeftOut)
+{
+    testsupport::LogCapture log;
+    const QString folder = folderOf(QStringLiteral("Bad"));
+    {
+        VXQLibraryPtr library = makeLibrary(QStringLiteral("Bad"));
+        library->addItem(makeStyleItem(QStringLiteral("Road")));
+        library->addItem(makeStyleItem(QStringLiteral("Gone")));
+        platform::RunLoop::runUntilIdle();
+    }
+    QDir(folder + "/Gone.libitem").removeRecursively();
+    QVariantMap file = readPlist(folder + "/Bad.categories");
+    QVariantList categories = file.value("categories").toList();
+    const QVariantMap deep = [] {
+        QVariantMap entry{{"class", "VXQLibraryCategory"}, {"name", "Leaf"}};
+        for (int i = 0; i < 200; ++i)
+            entry = QVariantMap{{"class", "VXQLibraryCategory"}, {"name", QString("L%1").arg(i)}, {"items", QVariantList{entry}}};
+        return entry;
+    }();
+    categories << QVariantMap{{"class", "NoSuchClass"}, {"name", "Unknown"}}
+               << QVariantMap{{"class", "VXQLibrary"}, {"name", "NotACategory"}}
+               << QVariantMap{{"class", "VXQLibraryCategory"}, {"name", 12}, {"readonly", "yes"}}
+               << QVariantMap{{"class", "VXQLibraryCategory"}, {"catname", "Old Name"}, {"items", "nope"}}
+               << QVariantMap{{"class", "VXQLibraryCategory"}, {"name", "../../Escape"}} << QVariant(42) << deep;
+    file.insert("categories", categories);
+    QVariantList allItems = file.value("allitems").toList();
+    allItems << allItems.first() << QVariantMap{{"name", "../Road"}, {"id", "x"}} << QVariantMap{{"name", 3}};
+    file.insert("allitems", allItems);
+    file.insert("contX", "true");
+    writePlist(file, folder + "/Bad.categories");
+
+    VXQLibraryPtr library = makeLibrary(QStringLiteral("Bad"));
+    EXPECT_EQ(library->itemCount(), 1);
+    EXPECT_TRUE(library->itemWithName(QStringLiteral("Road")));
+    EXPECT_FALSE(library->allowsContentChanges());
+    EXPECT_FALSE(library->categoryWithName(QStringLiteral("Unknown")));
+    EXPECT_FALSE(library->categoryWithName(QStringLiteral("NotACategory")));
+    EXPECT_TRUE(library->categoryWithName(QStringLiteral("Old Name")));
+    EXPECT_TRUE(log.contains(QStringLiteral("nested deeper")));
+
+    for (const QByteArray& garbage : {QByteArray("not a plist"), QByteArray("bplist00garbage")}) {
+        QFile broken(folder + "/Bad.categories");
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write(garbage);
+        broken.close();
+        VXQLibraryPtr empty = makeLibrary(QStringLiteral("Bad"));
+        EXPECT_EQ(empty->itemCount(), 0);
+        EXPECT_EQ(empty->categoryNames().size(), 5);
+    }
+}
+
+TEST_F(LibraryTest, RecentListsKeepSixteenNewestFirstAcrossAReload)
+{
+    QStringList expected;
+    {
+        VXQLibraryPtr library = makeLibrary(QStringLiteral("Recent"));
+        QList<VXQLibraryItemPtr> items;
+        for (int i = 0; i < 18; ++i) {
+            items.append(makeStyleItem(QStringLiteral("Style %1").arg(i)));
+            library->addItem(items.last());
+        }
+        VXQFixedLengthLibraryCategory* added = library->recentlyAddedCategory();
+        EXPECT_EQ(added->count(), 16);
+        EXPECT_EQ(added->orderedItems().first()->name(), "Style 17");
+        EXPECT_EQ(added->orderedItems().last()->name(), "Style 2");
+
+        for (int i : {3, 1, 2})
+            library->useItem(items[i].get());
+        library->useItem(items[3].get());
+        VXQFixedLengthLibraryCategory* used = library->recentlyUsedCategory();
+        EXPECT_EQ(itemNames(used->orderedItems()), QStringList({"Style 3", "Style 2", "Style 1"}));
+        expected = itemNames(used->orderedItems());
+        library->updateOnDisk();
+    }
+    VXQLibraryPtr reread = makeLibrary(QStringLiteral("Recent"));
+    EXPECT_EQ(itemNames(reread->recentlyUsedCategory()->orderedItems()), expected);
+    EXPECT_EQ(reread->recentlyAddedCategory()->orderedItems().first()->name(), "Style 17");
+    EXPECT_EQ(reread->recentlyAddedCategory()->count(), 16);
+}
+
+TEST_F(LibraryTest, SmartCategoriesLimitFollowChangesAndKeepStandardPredicates)
+{
+    VXQLibraryPtr library = makeLibrary(QStringLiteral("Smart"));
+    QList<VXQLibraryItemPtr> items;
+    for (int i = 0; i < 8; ++i) {
+        items.append(makeStyleItem(QStringLiteral("Quorvane %1").arg(i)));
+        library->addItem(items.last());
+    }
+    library->addItem(makeSymbolItem(QStringLiteral("Tree")));
+    auto smart = std::make_shared<VXQLibrarySmartCategory>();
+    smart->initWithNameLibrary(QStringLiteral("Mine"), library.get());
+    library->addCategory(smart);
+    EXPECT_EQ(smart->allElementsCount(), 8);
+    smart->setCountLimit(5);
+    EXPECT_EQ(smart->allElementsCount(), 5);
+    smart->setCountLimit(0);
+
+    items[0]->setName(QStringLiteral("Plain"));
+    EXPECT_EQ(smart->allElementsCount(), 7);
+    auto* styles = dynamic_cast<VXQLibrarySmartCategory*>(library->categoryWithName(QStringLiteral("All Styles")));
+    auto* clipArt = dynamic_cast<VXQLibrarySmartCategory*>(library->categoryWithName(QStringLiteral("All Clip Art")));
+    EXPECT_EQ(styles->allElementsCount(), 8);
+    EXPECT_EQ(clipArt->allElementsCount(), 1);
+    const auto before = styles->predicate();
+    styles->setPredicate(platform::Predicate::comparison("classCode", platform::Predicate::Operator::Equal, 2));
+    EXPECT_EQ(styles->predicate(), before);
+    // Removing an item from a smart category leaves it there while it matches.
+    smart->removeItem(items[1].get());
+    EXPECT_TRUE(smart->hasItem(items[1].get()));
+    EXPECT_TRUE(library->containsUniqueID(items[1]->uniqueKey()));
+}
+
+TEST_F(LibraryTest, RemovedAndTrashedItemsLeaveEveryCategoryAndLandInTheTrash)
+{
+    VXQLibraryPtr library = makeLibrary(QStringLiteral("Trash"));
+    const VXQLibraryItemPtr road = makeStyleItem(QStringLiteral("Road"));
+    const VXQLibraryItemPtr rail = makeStyleItem(QStringLiteral("Rail"));
+    library->addItem(road);
+    library->addItem(rail);
+    VXQLibraryCategory* deep = library->addCategoryWithName(QStringLiteral("A"))->addCategoryWithName(QStringLiteral("B"));
+    deep->addItem(road);
+    deep->addItem(rail);
+
+    library->removeItem(rail.get());
+    EXPECT_FALSE(deep->hasItem(rail.get()));
+    EXPECT_FALSE(QFileInfo::exists(library->path() + "/Rail.libitem"));
+
+    const QString packagePath = road->path();
+    ASSERT_TRUE(library->trashItems({road}));
+    EXPECT_FALSE(deep->hasItem(road.get()));
+    EXPECT_FALSE(library->allItemsCategory()->hasItem(road.get()));
+    EXPECT_EQ(library->itemCount(), 0);
+    EXPECT_FALSE(QFileInfo::exists(packagePath));
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash";
+    const QStringList trashed = QDir(trash + "/files").entryList({"Road*.libitem"}, QDir::Dirs);
+    ASSERT_EQ(trashed.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(trash + "/info/" + trashed.first() + ".trashinfo"));
+    EXPECT_EQ(readPlist(library->path() + "/Trash.categories").value("checksum").toULongLong(), 0u);
+
+    // A package that vanished meanwhile: nothing moves and the item stays listed.
+    const VXQLibraryItemPtr gone = makeStyleItem(QStringLiteral("Gone"));
+    library->addItem(gone);
+    QDir(gone->path()).removeRecursively();
+    EXPECT_FALSE(library->trashItems({gone}));
+    EXPECT_TRUE(library->containsUniqueID(gone->uniqueKey()));
+}
+
+TEST_F(LibraryTest, NestedCategoriesKeepTheirOwnItemsWhenNamedLikeTopLevelOnes)
+{
+    QString key;
+    {
+        VXQLibraryPtr library = makeLibrary(QStringLiteral("Nest"));
+        const VXQLibraryItemPtr road = makeStyleItem(QStringLiteral("Road"));
+        key = road->uniqueKey();
+        library->addItem(road);
+        VXQLibraryCategory* parent = library->addCategoryWithName(QStringLiteral("Parent"));
+        auto nested = VXQLibraryCategory::categoryWithNameLibrary(QStringLiteral("Recently Used"), library.get());
+        parent->addCategory(nested);
+        nested->addItem(road);
+        library->updateOnDisk();
+    }
+    VXQLibraryPtr reread = makeLibrary(QStringLiteral("Nest"));
+    VXQLibraryCategory* nested = reread->categoryWithName(QStringLiteral("Parent"))->categoryWithName(QStringLiteral("Recently Used"));
+    ASSERT_TRUE(nested);
+    EXPECT_NE(nested, reread->recentlyUsedCategory());
+    EXPECT_TRUE(nested->hasItem(reread->itemWithUniqueID(key)));
+    EXPECT_EQ(reread->recentlyUsedCategory()->count(), 0);
+}
+
+TEST_F(LibraryTest, LibraryNamesAreCleanedBeforeTheyBecomeFolders)
+{
+    VXQLibraryPtr library = makeLibrary(QStringLiteral("Plain"));
+    library->addItem(makeStyleItem(QStringLiteral("Road")));
+    library->setName(QStringLiteral("../x"));
+    EXPECT_EQ(library->path(), folderOf(QStringLiteral("..-x")));
+    EXPECT_TRUE(QFileInfo::exists(library->path() + "/..-x.categories"));
+    for (const QString& bad : {QString(), QStringLiteral("."), QStringLiteral(".."), QString(300, u'a')}) {
+        library->setName(bad);
+        EXPECT_EQ(library->internalName(), "..-x");
+    }
+    EXPECT_EQ(QDir(userFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"..-x.symlibrary"}));
+    platform::RunLoop::runUntilIdle();
+    VXQLibraryPtr reread = makeLibrary(QStringLiteral("..-x"));
+    EXPECT_EQ(reread->itemCount(), 1);
+}
+
+TEST_F(LibraryTest, AdHocNamesCountPerLibraryAndWrapAfter9999)
+{
+    VXQLibraryPtr library = makeLibrary(QStringLiteral("Base"));
+    library->resetAdHocStyleName();
+    EXPECT_EQ(library->nextAdHocStyleName(), "Style 1 (Base)");
+    EXPECT_EQ(library->nameForCopyOfStyle(*makeStyle("x")), "Style 2");
+    platform::UserDefaults::standardUserDefaults()->setIntegerForKey(9998, library->adHocSeedKey());
+    VXQLibraryPtr again = makeLibrary(QStringLiteral("Base"));
+    EXPECT_EQ(again->nextAdHocStyleNameWithCollection(false), "Style 9999");
+    EXPECT_EQ(again->nextAdHocStyleNameWithCollection(false), "Style 0");
+    EXPECT_EQ(again->adHocSeedKey(), "kVXQLibraryAdHocNameSeed_Base");
+}
+
+TEST_F(LibraryTest, TransfersCopyOrMovePackagesAndAnnounceStyleSubstitutions)
+{
+    VXQLibraryPtr document = makeLibrary(QStringLiteral("Doc"), kVXQLibraryDocumentGroupName);
+    VXQLibraryPtr mine = makeLibrary(QStringLiteral("Mine"));
+    const VXQLibraryItemPtr style = makeStyleItem(QStringLiteral("Road"));
+    const VXQLibraryItemPtr symbol = makeSymbolItem(QStringLiteral("Tree"));
+    document->addItem(style);
+    document->addItem(symbol);
+    mine->addItem(makeStyleItem(QStringLiteral("Tree")));
+
+    QVariantMap substitution;
+    QObject receiver;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        &receiver, kVXQStyleSubstitutionWasPerformed, nullptr,
+        [&](const platform::Notification& n) { substitution = n.userInfo; });
+    const VXQLibraryItemPtr copied = mine->transferItemToCategoryMakingCopy(style, nullptr, false);
+    ASSERT_TRUE(copied);
+    EXPECT_NE(copied, style);
+    EXPECT_TRUE(document->containsUniqueID(style->uniqueKey()));
+    EXPECT_EQ(substitution.value("old_style").value<ZQObjectPtr>(), style->representedObject());
+    EXPECT_EQ(substitution.value("new_style").value<ZQObjectPtr>(), copied->representedObject());
+
+    const VXQLibraryItemPtr moved = mine->transferItemToCategoryMakingCopy(symbol, nullptr, false);
+    ASSERT_EQ(moved, symbol);
+    EXPECT_EQ(moved->name(), "Tree-1");
+    EXPECT_FALSE(document->containsUniqueID(symbol->uniqueKey()));
+    EXPECT_TRUE(QFileInfo::exists(mine->path() + "/Tree-1.libitem/__data"));
+    EXPECT_FALSE(QFileInfo::exists(document->path() + "/Tree.libitem"));
+    EXPECT_FALSE(mine->transferItemToCategoryMakingCopy(symbol, nullptr, true));
+}
+
+TEST_F(LibraryTest, FactoryCategoryFilesMergeIntoTheUserCopy)
+{
+    const QString factory = VXQLibrary::factoryLibrariesFolder() + "/Base.symlibrary";
+    const QString staging = userFolder() + "/../staging/Base.symlibrary";
+    VXQLibraryPtr maker = VXQLibrary::libraryWithPath(staging);
+    maker->addCategoryWithName(QStringLiteral("Roads"))->addItem(makeStyleItem(QStringLiteral("Road")));
+    platform::RunLoop::runUntilIdle();
+    QDir().mkpath(VXQLibrary::factoryLibrariesFolder());
+    ASSERT_TRUE(QDir().rename(staging, factory));
+
+    VXQLibraryPtr library = VXQLibrary::libraryWithPath(factory);
+    EXPECT_FALSE(library->needsCategoryFileMerge());
+    library->removeCategoryWithName(QStringLiteral("Roads"));
+    library->updateOnDisk();
+    ASSERT_TRUE(library->needsCategoryFileMerge());
+    ASSERT_TRUE(library->mergeCategoryFile());
+    ASSERT_TRUE(library->categoryWithName(QStringLiteral("Roads")));
+    EXPECT_EQ(library->itemCount(), 1);
+}
