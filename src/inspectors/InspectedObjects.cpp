@@ -1,6 +1,9 @@
 #include "inspectors/InspectedObjects.h"
 
 #include "app/VLTMHelpTrampoline.h"
+#include "platform/vantrix/drawables/VXDrawableObject.h"
+
+#include <QLineEdit>
 
 
 namespace inspectors {
@@ -10,6 +13,25 @@ bool objectIsLocked(const ZQObject& object)
     if (object.metaObject()->indexOfProperty("locked") < 0)
         return false;
     return object.valueForKey(QStringLiteral("locked")).toBool();
+}
+
+bool canRenameObjects(const QList<ZQObjectPtr>& objects)
+{
+    return objects.size() == 1 && !objectIsLocked(*objects.first())
+           && qobject_cast<VXDrawableObject*>(objects.first().get());
+}
+
+void setNameFieldEditing(QLineEdit& field, bool editing)
+{
+    field.setReadOnly(!editing);
+    if (editing) {
+        field.setFocus();
+        field.selectAll();
+    } else {
+        field.deselect();
+        if (QWidget* window = field.window())
+            window->setFocus();
+    }
 }
 
 QSet<const ZQObject*> identitiesOf(const QList<ZQObjectPtr>& objects)
