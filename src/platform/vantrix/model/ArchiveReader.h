@@ -51,7 +51,10 @@ public:
         const QVariant value = m_coder.decodeValue(key);
         if (value.metaType() != QMetaType::fromType<QVariantList>())
             return result;
-        for (const QVariant& member : value.toList()) {
+        // Read through a const list: a non-const one shared with `value` copied itself first.
+        const QVariantList members = value.toList();
+        result.reserve(members.size());
+        for (const QVariant& member : members) {
             if (auto typed = std::dynamic_pointer_cast<T>(member.value<ZQObjectPtr>()))
                 result.append(std::move(typed));
         }

@@ -1,6 +1,13 @@
 #include "platform/vantrix/styles/RastObserverSet.h"
 
-#include <vector>
+#include <algorithm>
+
+namespace {
+
+// Fewer added observers than this wait for the table only while it holds more.
+constexpr size_t kAddedWithoutSettling = 1024;
+
+} // namespace
 
 void RastObserverSet::insert(VXRasterizerObserver* observer, QObject* trackedObject)
 {
@@ -8,18 +15,30 @@ void RastObserverSet::insert(VXRasterizerObserver* observer, QObject* trackedObj
         m_tracked.insert_or_assign(observer, trackedObject);
     else if (!m_tracked.empty())
         m_tracked.erase(observer);
-    if (!m_many.empty()) {
-        m_many.insert(observer);
-    } else if (!m_sole) {
+    if (m_many.empty() && m_added.empty() && (!m_sole || m_sole == observer)) {
         m_sole = observer;
-    } else if (m_sole != observer) {
-        m_many = {m_sole, observer};
-        m_sole = nullptr;
+        return;
     }
+    m_added.push_back(observer);
+    // Settled as the table doubles, re-adding observers it holds cannot grow the list unbounded.
+    if (m_added.size() >= std::max(kAddedWithoutSettling, m_many.size()))
+        settle();
+}
+
+void RastObserverSet::settle() const
+{
+    if (m_added.empty())
+        return;
+    m_many.reserve(m_many.size() + m_added.size() + 1);
+    if (m_sole)
+        m_many.insert(std::exchange(m_sole, nullptr));
+    m_many.insert(m_added.cbegin(), m_added.cend());
+    m_added = {};
 }
 
 bool RastObserverSet::remove(VXRasterizerObserver* observer)
 {
+    settle();
     if (!m_tracked.empty())
         m_tracked.erase(observer);
     if (m_sole == observer && observer) {
@@ -38,6 +57,7 @@ bool RastObserverSet::remove(VXRasterizerObserver* observer)
 
 bool RastObserverSet::containsLive(VXRasterizerObserver* observer) const
 {
+    settle();
     const bool present = m_many.empty() ? observer && observer == m_sole : m_many.contains(observer);
     return present && (m_tracked.empty() || isLive(observer));
 }

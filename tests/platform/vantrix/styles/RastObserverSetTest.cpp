@@ -3,6 +3,7 @@
 #include "platform/vantrix/styles/VXStyle.h"
 
 #include <QObject>
+#include <algorithm>
 #include <malloc.h>
 #include <memory>
 #include <vector>
@@ -94,4 +95,42 @@ TEST(RastObserverSet, AnObjectAloneOnItsStyleCostsNothingAndAnUndonePasteGivesBa
     // The table for them took 2 MB; a few pages of the allocator's own may stay.
     EXPECT_LT(double(mallinfo2().uordblks) - double(before), 128 * 1024) << "bytes kept after the paste's undo";
     EXPECT_EQ(shared->rastObservers(), QList<VXRasterizerObserver*>{&drawn.front()});
+}
+
+// Observers added in bulk wait before they are taken into the table: whatever mix of adds,
+// re-adds and removals comes before a question, each answer counts each observer once.
+TEST(RastObserverSet, ObserversAddedInBulkAreHeldOnceThroughReAddsAndRemovals)
+{
+    constexpr int kObservers = 5000;
+    std::vector<Drawn> drawn(kObservers);
+    RastObserverSet set;
+    for (Drawn& observer : drawn)
+        set.insert(&observer, nullptr);
+    for (int round = 0; round < 3; ++round)
+        for (Drawn& observer : drawn)
+            set.insert(&observer, nullptr);
+    set.insert(&drawn.front(), nullptr);
+    EXPECT_EQ(set.size(), kObservers);
+    EXPECT_TRUE(set.containsLive(&drawn.back()));
+
+    for (int i = 1; i < kObservers; i += 2)
+        EXPECT_TRUE(set.remove(&drawn[i]));
+    set.insert(&drawn[1], nullptr); // added back before the next question
+    set.insert(&drawn[2], nullptr);
+    EXPECT_EQ(set.size(), kObservers / 2 + 1);
+    std::vector<VXRasterizerObserver*> expected;
+    for (int i = 0; i < kObservers; ++i)
+        if (i % 2 == 0 || i == 1)
+            expected.push_back(&drawn[i]);
+    std::vector<VXRasterizerObserver*> live = liveObservers(set);
+    std::sort(live.begin(), live.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(live, expected);
+
+    for (VXRasterizerObserver* observer : expected)
+        EXPECT_TRUE(set.remove(observer));
+    EXPECT_EQ(set.size(), 0);
+    EXPECT_FALSE(set.remove(&drawn[2]));
+    set.insert(&drawn[3], nullptr);
+    EXPECT_EQ(liveObservers(set), std::vector<VXRasterizerObserver*>{&drawn[3]});
 }
