@@ -93,12 +93,15 @@ platform::BezierPath VXDrawablePath::renderingPath() const
 
 QRectF VXDrawablePath::logicalBounds() const
 {
-    // Read off the path, not a copy of it, and kept: a paint asks it of every selected object.
-    if (!containerTransform().isIdentity())
+    // Read off the path, not a copy of it, and kept: a paint asks it of every selected object,
+    // and a group of a million its members' at each opening. A shift or a scale carries the
+    // bounds as it carries the path; a turn or a shear needs the path turned.
+    const QTransform container = containerTransform();
+    if (container.type() > QTransform::TxScale || path().isEmpty())
         return VXDrawableObject::logicalBounds();
     if (!m_pathBounds)
         m_pathBounds = path().bounds();
-    return *m_pathBounds;
+    return container.mapRect(*m_pathBounds);
 }
 
 void VXDrawablePath::invalidateGeometryCaches()

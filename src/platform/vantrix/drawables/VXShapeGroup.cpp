@@ -343,13 +343,16 @@ void VXShapeGroup::initWithCoder(platform::KeyedUnarchiver& coder)
                 return true;
         return false;
     };
+    const QList<VXDrawableObjectPtr> listed = reader.objects<VXDrawableObject>(kObjectsKey);
     QList<VXDrawableObjectPtr> members;
-    QSet<const VXDrawableObject*> taken;
-    for (const VXDrawableObjectPtr& object : reader.objects<VXDrawableObject>(kObjectsKey)) {
-        if (object->container() || taken.contains(object.get()) || enclosesThis(object.get()))
+    members.reserve(listed.size());
+    for (const VXDrawableObjectPtr& object : listed) {
+        if (object->container() || enclosesThis(object.get()))
             continue;
-        taken.insert(object.get());
+        // Adopted as it is taken, so a member listed twice is taken once.
+        object->setContainer(this);
         members.append(object);
     }
-    adoptMembers(members);
+    m_objects = std::move(members);
+    invalidateGeometryCaches();
 }

@@ -430,6 +430,48 @@ TEST(Drawable, AGroupTakesTheSizeOfAMemberStretchedInsideItAndScalesFromThatSize
     EXPECT_EQ(group->size(), QSizeF(80, 10));
 }
 
+TEST(Drawable, PathsInAGroupBoundWhatTheyDrawAsTheGroupMovesStretchesAndTurns)
+{
+    Fixture f;
+    platform::BezierPath curve;
+    curve.moveToPoint({0, 0});
+    curve.curveToPointControlPoint1ControlPoint2({40, 0}, {0, 30}, {40, 30});
+    platform::BezierPath line;
+    line.appendBezierPathWithPoints(QPolygonF{{50, 10}, {70, 40}});
+    const auto bent = VXDrawablePath::drawablePathWithBezierPath(curve);
+    const auto straight = VXDrawablePath::drawablePathWithBezierPath(line);
+    const auto group = VXShapeGroup::groupWithObjects({bent, straight});
+    f.layer->addObject(group);
+    const auto expectBoundsDrawn = [](const VXDrawablePath& member, const char* step) {
+        SCOPED_TRACE(step);
+        expectRectNear(member.logicalBounds(), member.renderingPath().bounds(), 1e-9);
+    };
+    for (const auto& member : {bent, straight})
+        expectBoundsDrawn(*member, "grouped");
+
+    group->setLocation(group->location() + QPointF(100, -20));
+    for (const auto& member : {bent, straight})
+        expectBoundsDrawn(*member, "moved");
+    expectRectNear(straight->logicalBounds(), QRectF(150, -10, 20, 30));
+
+    group->setSize({group->size().width() * 3, group->size().height() / 2});
+    for (const auto& member : {bent, straight})
+        expectBoundsDrawn(*member, "stretched");
+
+    group->setAngle(0.5);
+    for (const auto& member : {bent, straight})
+        expectBoundsDrawn(*member, "turned");
+
+    // Read back, the members bound where they were drawn before.
+    const auto copy = std::dynamic_pointer_cast<VXShapeGroup>(
+        platform::KeyedUnarchiver::unarchiveObjectWithData(platform::KeyedArchiver::archivedDataWithRootObject(group.get())));
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->groupObjects().size(), 2);
+    const auto readStraight = std::dynamic_pointer_cast<VXDrawablePath>(copy->groupObjects()[1]);
+    ASSERT_TRUE(readStraight);
+    expectRectNear(readStraight->logicalBounds(), straight->logicalBounds());
+}
+
 TEST(Drawable, GroupsOfHundredsOfThousandsOfMembersGroupAndDecodeEachMemberOnceInLinearTime)
 {
     constexpr int kMembers = 200'000;
