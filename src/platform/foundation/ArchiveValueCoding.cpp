@@ -218,8 +218,8 @@ std::optional<QPainterPath> pathFromElements(const QByteArray& types, const QByt
 
 QVariant decodePath(KeyedUnarchiver& coder, ImageBudget&)
 {
-    auto path = pathFromElements(coder.decodeData(QStringLiteral("elementTypes")),
-                                 coder.decodeData(QStringLiteral("coordinates")));
+    auto path = pathFromElements(coder.decodeTransientData(QStringLiteral("elementTypes")),
+                                 coder.decodeTransientData(QStringLiteral("coordinates")));
     if (!path) {
         LogEvent(kFileEvent, QStringLiteral("keyed archive: malformed path elements"));
         return QVariant::fromValue(QPainterPath());

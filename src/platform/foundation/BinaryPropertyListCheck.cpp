@@ -81,20 +81,21 @@ private:
         quint64 state : 2 = quint64(State::Unvisited);
         quint64 checkedAsKey : 1 = 0;
     };
+    // An open container. Its cost and height grow here, in whole words, as each child is
+    // added, and go to its measure when it is left.
     struct Frame {
         quint64 index;
         Object object;
         quint64 next = 0;
+        quint64 cost = kObjectCost;
+        quint64 height = 1;
     };
 
     quint64 readUnsigned(qsizetype at, int size) const
     {
         if (at < kHeaderSize || size > 8 || at > m_objectsEnd - size)
             damaged();
-        quint64 value = 0;
-        for (int i = 0; i < size; ++i)
-            value = (value << 8) | quint8(m_data[at + i]);
-        return value;
+        return bigEndianUnsigned(m_data.data() + at, size);
     }
 
     void readTrailer()
@@ -234,8 +235,6 @@ private:
             if (object.isContainer) {
                 if (m_path.size() >= m_maximumDepth)
                     refuseTooDeep();
-                measure.cost = kObjectCost;
-                measure.height = 1;
                 measure.state = quint64(State::Open);
                 m_path.push_back({index, object});
                 return;
@@ -245,7 +244,7 @@ private:
         }
         if (m_path.size() + measure.height > m_maximumDepth)
             refuseTooDeep();
-        addToParent(measure);
+        addToParent(measure.cost, measure.height);
     }
 
     void tellProgress()
@@ -256,19 +255,22 @@ private:
 
     void leave()
     {
-        Measure& measure = m_measures[m_path.back().index];
+        const Frame left = m_path.back();
         m_path.pop_back();
+        Measure& measure = m_measures[left.index];
+        measure.cost = left.cost;
+        measure.height = left.height;
         measure.state = quint64(State::Done);
-        addToParent(measure);
+        addToParent(left.cost, left.height);
     }
 
-    void addToParent(const Measure& child)
+    void addToParent(quint64 cost, quint64 height)
     {
         if (m_path.empty())
             return;
-        Measure& parent = m_measures[m_path.back().index];
-        parent.cost = std::min<quint64>(parent.cost + child.cost, m_budget + 1);
-        parent.height = std::max<quint64>(parent.height, child.height + 1);
+        Frame& parent = m_path.back();
+        parent.cost = std::min<quint64>(parent.cost + cost, m_budget + 1);
+        parent.height = std::max<quint64>(parent.height, height + 1);
         if (parent.cost > m_budget)
             refuse(QStringLiteral("its shared objects expand beyond the size limit"));
     }

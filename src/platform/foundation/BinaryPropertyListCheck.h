@@ -17,6 +17,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QtEndian>
 #include <functional>
 #include <optional>
 
@@ -30,6 +31,25 @@ struct BinaryPropertyListTrailer {
     quint64 topObject = 0;
     qsizetype offsetTable = 0; // where the offset table starts
 };
+// The big-endian unsigned integer of `size` bytes (1 to 8) at `bytes`: offsets, references,
+// counts and UIDs, read for every reference of a file.
+inline quint64 bigEndianUnsigned(const char* bytes, int size)
+{
+    const auto* unsignedBytes = reinterpret_cast<const uchar*>(bytes);
+    switch (size) {
+    case 1: return unsignedBytes[0];
+    case 2: return qFromBigEndian<quint16>(unsignedBytes);
+    case 3: return quint64(qFromBigEndian<quint16>(unsignedBytes)) << 8 | unsignedBytes[2]; // past 65,536 objects
+    case 4: return qFromBigEndian<quint32>(unsignedBytes);
+    case 8: return qFromBigEndian<quint64>(unsignedBytes);
+    default: break;
+    }
+    quint64 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = (value << 8) | unsignedBytes[i];
+    return value;
+}
+
 // The trailer of `data` when it has the header and its tables lie inside the data; nullopt
 // when not. Reads of the objects must still stay inside the data.
 std::optional<BinaryPropertyListTrailer> binaryPropertyListTrailer(QByteArrayView data);

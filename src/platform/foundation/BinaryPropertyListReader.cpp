@@ -46,18 +46,7 @@ QString BinaryPropertyListReader::adoptTrailer(QByteArrayView data)
 // Callers have checked that the bytes lie inside the data.
 quint64 BinaryPropertyListReader::readUnsigned(qsizetype at, int size) const
 {
-    const auto* bytes = reinterpret_cast<const uchar*>(m_data.data()) + at;
-    switch (size) {
-    case 1: return bytes[0];
-    case 2: return qFromBigEndian<quint16>(bytes);
-    case 4: return qFromBigEndian<quint32>(bytes);
-    case 8: return qFromBigEndian<quint64>(bytes);
-    default: break;
-    }
-    quint64 value = 0;
-    for (int i = 0; i < size; ++i)
-        value = (value << 8) | bytes[i];
-    return value;
+    return bigEndianUnsigned(m_data.data() + at, size);
 }
 
 BinaryPropertyListReader::Object BinaryPropertyListReader::object(quint64 index) const
@@ -200,9 +189,14 @@ QString BinaryPropertyListReader::string(const Object& object) const
 
 QByteArray BinaryPropertyListReader::data(const Object& object) const
 {
+    return bytes(object).toByteArray();
+}
+
+QByteArrayView BinaryPropertyListReader::bytes(const Object& object) const
+{
     if (object.type != Type::Data)
         return {};
-    return QByteArray(m_data.data() + object.at, qsizetype(object.count));
+    return QByteArrayView(m_data.data() + object.at, qsizetype(object.count));
 }
 
 bool BinaryPropertyListReader::equals(const Object& string, QAnyStringView text) const

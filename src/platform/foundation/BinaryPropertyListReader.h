@@ -49,6 +49,8 @@ public:
     quint64 uid(const Object& object) const;
     QString string(const Object& object) const;
     QByteArray data(const Object& object) const;
+    // The same bytes where they lie in the list's data.
+    QByteArrayView bytes(const Object& object) const;
     // Whether a string object holds exactly `text`, compared without decoding it.
     bool equals(const Object& string, QAnyStringView text) const;
 

@@ -137,13 +137,15 @@ private:
         static constexpr qsizetype kMostOthers = 64;
 
         std::optional<quint64> match;
+        // In order: a key that objects of a class leave out (a line has no user info) is told
+        // apart from each key of every such object, a million times over.
         QVarLengthArray<quint64, 16> others;
 
-        bool isOtherText(quint64 index) const { return std::find(others.cbegin(), others.cend(), index) != others.cend(); }
+        bool isOtherText(quint64 index) const { return std::binary_search(others.cbegin(), others.cend(), index); }
         void noteOtherText(quint64 index)
         {
             if (others.size() < kMostOthers)
-                others.append(index);
+                others.insert(std::lower_bound(others.begin(), others.end(), index), index);
         }
     };
 
@@ -633,14 +635,18 @@ struct KeyedUnarchiver::Private {
     template <class T>
     T typedValue(const QString& key)
     {
-        return guarded([&]() -> T {
-            const QVariant value = valueOfNode(lookup(key), key);
-            if (value.metaType() == QMetaType::fromType<T>())
-                return value.value<T>();
-            if (value.isValid())
-                logWrongType(key, typeName(value));
-            return T();
-        });
+        return guarded([&]() -> T { return typedValueOfNode<T>(lookup(key), key); });
+    }
+
+    template <class T>
+    T typedValueOfNode(const std::optional<PlistObject>& node, const QString& key)
+    {
+        const QVariant value = valueOfNode(node, key);
+        if (value.metaType() == QMetaType::fromType<T>())
+            return value.value<T>();
+        if (value.isValid())
+            logWrongType(key, typeName(value));
+        return T();
     }
 
     // Points, sizes and rects: their string form, or the value entry lists hold.
@@ -855,6 +861,19 @@ QString KeyedUnarchiver::decodeString(const QString& key)
 QByteArray KeyedUnarchiver::decodeData(const QString& key)
 {
     return d->typedValue<QByteArray>(key);
+}
+
+QByteArray KeyedUnarchiver::decodeTransientData(const QString& key)
+{
+    return d->guarded([&]() -> QByteArray {
+        const std::optional<PlistObject> node = d->lookup(key);
+        // Bytes written in place are read there; an entry others may share is decoded whole.
+        if (node && node->type == PlistType::Data) {
+            const QByteArrayView bytes = d->plist.bytes(*node);
+            return QByteArray::fromRawData(bytes.data(), bytes.size());
+        }
+        return d->typedValueOfNode<QByteArray>(node, key);
+    });
 }
 
 QPointF KeyedUnarchiver::decodePoint(const QString& key)

@@ -98,6 +98,9 @@ public:
     double decodeDouble(const QString& key);
     QString decodeString(const QString& key);
     QByteArray decodeData(const QString& key);
+    // What decodeData answers, read where it lies in the archive when it can be rather than
+    // copied: valid only while this unarchiver lives, for bytes used at once (a path's points).
+    QByteArray decodeTransientData(const QString& key);
     QPointF decodePoint(const QString& key);
     QSizeF decodeSize(const QString& key);
     QRectF decodeRect(const QString& key);

@@ -603,6 +603,40 @@ TEST_F(KeyedArchive, ADecodedPathHoldsNoMoreRoomThanItsElements)
     EXPECT_TRUE(valueRoundTrip(QVariant::fromValue(QPainterPath())).value<QPainterPath>().isEmpty());
 }
 
+// A path's points are read where they lie in the archive; written apart as entries, as other
+// writers do, and shared with other values, they read the same.
+TEST_F(KeyedArchive, PathsReadTheirPointsInPlaceOrFromEntriesTheyShare)
+{
+    QPainterPath longPath(QPointF(0, 0));
+    for (int i = 1; i < 50'000; ++i)
+        longPath.lineTo(i, (i * 7919) % 1000);
+    QPainterPath shortPath(QPointF(1, 2));
+    shortPath.lineTo(3, 4);
+    const QVariantList paths{QVariant::fromValue(longPath), QVariant::fromValue(longPath), QVariant::fromValue(shortPath)};
+    const QVariantList decoded = valueRoundTrip(paths).toList();
+    ASSERT_EQ(decoded.size(), paths.size());
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(decoded[i].value<QPainterPath>(), paths[i].value<QPainterPath>()) << i;
+
+    QByteArray coordinates;
+    for (const double value : {1.0, 2.0, 3.0, 4.0})
+        coordinates.append(reinterpret_cast<const char*>(&value), sizeof value); // little-endian here
+    const QByteArray types = QByteArray(1, char(QPainterPath::MoveToElement)) + char(QPainterPath::LineToElement);
+    const QVariantMap pathEntry{{"$class", uid(4)}, {"elementTypes", uid(5)}, {"coordinates", uid(6)}};
+    const QVariantList bytesFirst{uid(6), uid(3)}, pathFirst{uid(3), uid(6)};
+    for (const QVariantList& members : {bytesFirst, pathFirst}) {
+        const QVariantMap list{{"$class", uid(7)}, {"objects", members}};
+        const auto read = std::dynamic_pointer_cast<ArchiveNode>(KeyedUnarchiver::unarchiveObjectWithData(nodeArchive(
+            {{"ArchiveNode_extra", uid(8)}}, {pathEntry, classEntry("ZQPath"), types, coordinates, classEntry("ZQArray"), list})));
+        ASSERT_TRUE(read);
+        const QVariantList values = read->extra.toList();
+        ASSERT_EQ(values.size(), 2);
+        const bool pathIsFirst = members == pathFirst;
+        EXPECT_EQ(values[pathIsFirst ? 0 : 1].value<QPainterPath>(), shortPath);
+        EXPECT_EQ(values[pathIsFirst ? 1 : 0].toByteArray(), coordinates);
+    }
+}
+
 TEST_F(KeyedArchive, GeometryStringsAreExactAndStrict)
 {
     using namespace platform::archive;
