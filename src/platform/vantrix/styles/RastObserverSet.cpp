@@ -4,8 +4,11 @@
 
 namespace {
 
-// Fewer added observers than this wait for the table only while it holds more.
-constexpr size_t kAddedWithoutSettling = 1024;
+// Added observers wait for the table in batches of this many, or fewer while the table is
+// smaller: large enough to take them in together, small enough that the first question
+// after a bulk add (a removal, as a map closes) takes them in within a frame.
+constexpr size_t kMostWaiting = 16384;
+constexpr size_t kFewestWaiting = 1024;
 
 } // namespace
 
@@ -20,8 +23,7 @@ void RastObserverSet::insert(VXRasterizerObserver* observer, QObject* trackedObj
         return;
     }
     m_added.push_back(observer);
-    // Settled as the table doubles, re-adding observers it holds cannot grow the list unbounded.
-    if (m_added.size() >= std::max(kAddedWithoutSettling, m_many.size()))
+    if (m_added.size() >= std::clamp(m_many.size(), kFewestWaiting, kMostWaiting))
         settle();
 }
 
@@ -29,7 +31,7 @@ void RastObserverSet::settle() const
 {
     if (m_added.empty())
         return;
-    m_many.reserve(m_many.size() + m_added.size() + 1);
+    // Grown as its inserts grow it: room reserved for each batch rehashed the whole table.
     if (m_sole)
         m_many.insert(std::exchange(m_sole, nullptr));
     m_many.insert(m_added.cbegin(), m_added.cend());

@@ -55,7 +55,7 @@ private:
     mutable std::unordered_set<VXRasterizerObserver*> m_many;
     // Added since the table was last asked, some perhaps twice. A group of a million decoded
     // member by member put each into the table between the decodings of its neighbours, which
-    // had pushed the table out of the cache: taken in one go, they cost a tenth.
+    // had pushed the table out of the cache: taken in batches, they cost far less.
     mutable std::vector<VXRasterizerObserver*> m_added;
     // Few and often alone: a QHash would set aside room for 48 (1.3 KB).
     std::unordered_map<VXRasterizerObserver*, QPointer<QObject>> m_tracked;
