@@ -59,11 +59,12 @@ VXShapeGroupPtr VXShapeGroup::groupWithObjects(const QList<VXDrawableObjectPtr>&
     return group;
 }
 
-void VXShapeGroup::adoptMembers(const QList<VXDrawableObjectPtr>& objects)
+void VXShapeGroup::adoptMembers(QList<VXDrawableObjectPtr> objects)
 {
-    m_objects = objects;
-    for (const VXDrawableObjectPtr& object : m_objects)
-        object->setContainer(this);
+    m_objects = std::move(objects);
+    for (const VXDrawableObjectPtr& object : std::as_const(m_objects))
+        if (object->container() != this)
+            object->setContainer(this);
     invalidateGeometryCaches();
 }
 
@@ -353,6 +354,5 @@ void VXShapeGroup::initWithCoder(platform::KeyedUnarchiver& coder)
         object->setContainer(this);
         members.append(object);
     }
-    m_objects = std::move(members);
-    invalidateGeometryCaches();
+    adoptMembers(std::move(members));
 }

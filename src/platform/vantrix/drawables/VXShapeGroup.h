@@ -89,7 +89,7 @@ protected:
     void invalidateGeometryCaches() override;
 
 private:
-    void adoptMembers(const QList<VXDrawableObjectPtr>& objects);
+    void adoptMembers(QList<VXDrawableObjectPtr> objects);
     // Members' frame -> the group's container.
     QTransform framePlacement() const;
     // After a member changed inside the group, so size and location describe the members again;
