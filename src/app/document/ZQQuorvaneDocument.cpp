@@ -8,12 +8,10 @@
 #include "app/document/VXQMappingLayer.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UndoSuspension.h"
 #include "platform/foundation/ZQAssert.h"
 #include "platform/foundation/ZQLog.h"
 #include "platform/foundation/ZQUndoManager.h"
-#include "platform/ui/Alert.h"
 #include "platform/ui/DocumentController.h"
 #include "platform/ui/DocumentError.h"
 #include "platform/ui/MenuItem.h"
@@ -52,23 +50,6 @@ QuorvaneError unsupportedTypeError(const QString& typeName)
 
 // Of a save's progress, the map's encoding; the rest writes its files, the kept ones among them.
 constexpr double kEncodingShare = 0.8;
-
-// Told once the save has ended, modal to the application rather than to the map's window: a
-// save asked for by closing the window closes it right after.
-void tellFilesLeftOut(const QUrl& url, const QList<platform::FileWrapper::FileLeftOut>& leftOut)
-{
-    if (leftOut.isEmpty())
-        return;
-    QStringList lines;
-    for (const platform::FileWrapper::FileLeftOut& file : leftOut)
-        lines << QObject::tr("“%1” was left out: %2.").arg(file.path, file.reason);
-    platform::Alert alert;
-    alert.setMessageText(QObject::tr("The document “%1” was saved without some of the files it held.")
-                             .arg(QFileInfo(url.toLocalFile()).fileName()));
-    alert.setInformativeText(lines.join(QLatin1Char('\n')));
-    alert.setAlertStyle(platform::Alert::WarningStyle);
-    platform::RunLoop::runOnMainThread([alert]() mutable { alert.beginSheetModalForWindowCompletionHandler(nullptr, {}); });
-}
 
 // Failures that did not come with a reason get one under `key`, so every read or write
 // failure says why in the same place.
@@ -426,6 +407,7 @@ const ZQQuorvaneDocument::ExportOperationFactory& ZQQuorvaneDocument::exportOper
 void ZQQuorvaneDocument::documentWillClose()
 {
     cleanUpIfNeeded();
+    m_leftOutWarning.tellNow();
     VXDrawingDocument::documentWillClose();
 }
 
@@ -481,7 +463,7 @@ bool ZQQuorvaneDocument::saveToURLOfTypeForSaveOperationError(const QUrl& url, c
     const QList<platform::FileWrapper::FileLeftOut> leftOut = std::exchange(m_filesLeftOut, {});
     for (const platform::FileWrapper::FileLeftOut& file : leftOut)
         m_otherPackageFiles.removeFileWrapperAtPath(file.path);
-    tellFilesLeftOut(url, leftOut);
+    m_leftOutWarning.tellLater(QFileInfo(url.toLocalFile()).fileName(), leftOut);
     return true;
 }
 

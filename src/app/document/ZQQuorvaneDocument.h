@@ -13,6 +13,7 @@
 // kept in the user defaults.
 
 #include "app/commands/GeometryCommandSheets.h"
+#include "app/document/LeftOutWarning.h"
 #include "app/document/MapDocumentDefaults.h"
 #include "app/document/MapDocumentLibrary.h"
 #include "app/document/MapDocumentPrinting.h"
@@ -304,7 +305,8 @@ public:
     std::optional<platform::FileWrapper> fileWrapperOfTypeError(const QString& typeName, QuorvaneError* error) override;
     bool readsPackageFilesOnDemand() const override { return true; }
     // A Save or Save As makes the copies it wrote of the package's other files the ones kept.
-    // Files it could not carry over are told after it, in a warning.
+    // Files it could not carry over are told after it, in a warning (at once when the map closes
+    // first).
     bool saveToURLOfTypeForSaveOperationError(const QUrl& url, const QString& typeName, SaveOperationType operation,
                                               QuorvaneError* error) override;
     void makeWindowControllers() override;
@@ -313,7 +315,7 @@ public:
     virtual void windowControllerDidLoadWindow(MapDocumentWindowController* controller) {}
 
 protected:
-    // Hands the document library back.
+    // Hands the document library back and tells what a save left out that waits to be told.
     void documentWillClose() override;
     // In the save's progress window, under its bar.
     void tellDuringSave(const QString& note) override;
@@ -356,4 +358,5 @@ private:
     platform::FileWrapper m_otherPackageFiles = platform::FileWrapper::directory();
     // The kept files the write of the save under way could not carry over.
     QList<platform::FileWrapper::FileLeftOut> m_filesLeftOut;
+    LeftOutWarning m_leftOutWarning;
 };

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <map>
 #include <optional>
@@ -300,10 +301,27 @@ void RunLoop::cancelPreviousPerformRequests(QObject* target)
         scheduler->cancelPerforms(target, [](const Entry&) { return true; });
 }
 
+namespace {
+
+std::atomic<bool> g_handOffsDropAtExit = false;
+
+// Hand-offs whose turn never came go as the application object goes, before Qt deletes the
+// events still posted under the lock of its queue: work holding a widget, or anything else whose
+// end posts or removes events, would wait on that lock for ever.
+void dropHandOffsAtExit()
+{
+    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+    g_handOffsDropAtExit = false;
+}
+
+} // namespace
+
 void RunLoop::runOnMainThread(std::function<void()> work, QObject* receiver)
 {
     QCoreApplication* app = QCoreApplication::instance();
     ZQ_ASSERT(app, QStringLiteral("no application object to hand work to"));
+    if (!g_handOffsDropAtExit.exchange(true))
+        qAddPostRoutine(&dropHandOffsAtExit);
     QMetaObject::invokeMethod(
         app,
         [work = std::move(work), receiver = QPointer(receiver), hasReceiver = receiver != nullptr] {

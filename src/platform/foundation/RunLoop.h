@@ -42,7 +42,9 @@ public:
     // --- Hand-off -----------------------------------------------------------------------
     // Queues `work` for the main thread from any thread. It is always queued, even when
     // called on the main thread, so the caller finishes first. A `receiver` (alive at the
-    // call) that has died by the time the work comes up cancels it.
+    // call) that has died by the time the work comes up cancels it. Work whose turn never
+    // comes (the loop ended first) is let go of as the application object is destroyed,
+    // ahead of the events Qt still holds; it should hold text rather than widgets, all the same.
     static void runOnMainThread(std::function<void()> work, QObject* receiver = nullptr);
     // False on workers, and before the application object exists.
     static bool isMainThread();

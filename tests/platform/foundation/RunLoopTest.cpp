@@ -1,5 +1,6 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/ZQAssert.h"
+#include "support/ChildRun.h"
 #include "support/LogCapture.h"
 
 #include <QCoreApplication>
@@ -272,4 +273,20 @@ TEST(RunLoopShutdown, ChildrenOfTheApplicationObjectCancelTheirPerformsWhileItIs
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), "");
+}
+
+TEST(RunLoopShutdown, HandOffsWhoseTurnNeverCameGoBeforeTheApplicationEmptiesItsQueue)
+{
+    if (!testsupport::isChildRun("QUORVANE_HAND_OFF_AT_EXIT")) {
+        testsupport::expectThisTestPassesInAChild("QUORVANE_HAND_OFF_AT_EXIT", {}, 120000,
+                                                  "a hand-off left posted as main returned:");
+        return;
+    }
+    // An object with an event of its own posted after the hand-off, as a widget has: letting it
+    // go removes that event, which takes the lock of the queue.
+    auto held = std::make_shared<QObject>();
+    RunLoop::runOnMainThread([held] {});
+    QCoreApplication::postEvent(held.get(), new QEvent(QEvent::User));
+    held.reset();
+    // Main returns without another turn, and the process must end.
 }
