@@ -24,6 +24,7 @@
 #include "support/AddressSpaceLimit.h"
 #include "support/ArchiveTesting.h"
 #include "support/LogCapture.h"
+#include "support/OwnerAccessOnly.h"
 #include "support/SettingScope.h"
 
 #include <QAbstractButton>
@@ -33,6 +34,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -814,6 +816,89 @@ TEST_F(DocumentPackageTest, KeptFilesThatCannotBeCarriedOverAreLeftOutAndToldAft
     platform::RunLoop::runUntilIdle();
     EXPECT_EQ(shownAlert(), nullptr);
     EXPECT_EQ(packageFile(QStringLiteral("index.txt")), "kept");
+}
+
+// The entries of a package the map does not write, each with its inode and mode.
+QMap<QString, std::pair<ino_t, mode_t>> entriesNotWritten(const QString& package)
+{
+    QMap<QString, std::pair<ino_t, mode_t>> entries;
+    QDirIterator found(package, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (found.hasNext()) {
+        const QString path = found.next();
+        const QString entry = QDir(package).relativeFilePath(path);
+        if (entry == MapDocumentPackage::kQuickLookFolderName || MapDocumentPackage::writtenPaths().contains(entry))
+            continue;
+        const struct stat status = statusOf(path);
+        entries.insert(entry, {status.st_ino, status.st_mode});
+    }
+    return entries;
+}
+
+TEST_F(DocumentPackageTest, ASaveInPlaceDeletesNothingItDidNotWriteAndSaveAsAndSaveToLeaveThePackageAsItWas)
+{
+    savedDocument();
+    for (const char* name : {"notes.txt", "legend.txt"})
+        replacePackageFile(QString::fromLatin1(name), "kept");
+    const auto document = open();
+    ASSERT_TRUE(document);
+    // Since the opening: a kept file became a folder holding one, another is unreadable to its
+    // owner; a file, a file beside the previews and nested folders were added, and an empty folder.
+    QDir package(packagePath);
+    ASSERT_TRUE(package.remove(QStringLiteral("notes.txt")) && package.mkpath(QStringLiteral("notes.txt")));
+    replacePackageFile(QStringLiteral("notes.txt/inner.txt"), "inner");
+    replacePackageFile(QStringLiteral("added.txt"), "added");
+    replacePackageFile(QStringLiteral("QuickLook/Credits.txt"), "Photos: K.");
+    ASSERT_TRUE(package.mkpath(QStringLiteral("Sketches/Old")));
+    replacePackageFile(QStringLiteral("Sketches/Old/first.txt"), "first");
+    ASSERT_TRUE(package.mkdir(QStringLiteral("Empty")));
+    const QString legend = package.filePath(QStringLiteral("legend.txt"));
+    ASSERT_EQ(::chmod(QFile::encodeName(legend).constData(), 0), 0);
+    auto expected = entriesNotWritten(packagePath);
+    expected.remove(QStringLiteral("Empty")); // nothing in it to lose
+    addSquares(*activeMappingLayer(*document), 1);
+    document->undoManager()->closeAutomaticGroup();
+    {
+        const testsupport::OwnerAccessOnly owner;
+        ASSERT_FALSE(QFile(legend).open(QIODevice::ReadOnly));
+        document->saveDocument(nullptr);
+    }
+    EXPECT_FALSE(document->isDocumentEdited());
+    platform::RunLoop::runUntilIdle();
+    EXPECT_EQ(shownAlert(), nullptr); // nothing was left out
+    // The very files and folders, moved or linked into the new package, and nothing beside it.
+    EXPECT_EQ(entriesNotWritten(packagePath), expected);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Map.qvnl")});
+    const auto reopened = open();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(objectCount(*reopened->drawing()), objectCount(*document->drawing()));
+
+    // What the save kept is the map's: copied by Save To and Save As but for what they cannot read.
+    const auto original = entriesNotWritten(packagePath);
+    const QList<std::pair<QString, platform::Document::SaveOperationType>> saves{
+        {folder.filePath(QStringLiteral("Copy.qvnl")), platform::Document::SaveToOperation},
+        {folder.filePath(QStringLiteral("Elsewhere.qvnl")), platform::Document::SaveAsOperation}};
+    for (const auto& [path, operation] : saves) {
+        QuorvaneError error;
+        {
+            const testsupport::OwnerAccessOnly owner;
+            ASSERT_TRUE(document->saveToURLOfTypeForSaveOperationError(QUrl::fromLocalFile(path), kZQMapDocumentType,
+                                                                       operation, &error));
+        }
+        platform::RunLoop::runUntilIdle();
+        QMessageBox* alert = shownAlert();
+        ASSERT_NE(alert, nullptr) << qPrintable(path);
+        EXPECT_EQ(alert->informativeText(), QStringLiteral("“legend.txt” was left out: Permission denied."));
+        alert->buttons().first()->click();
+        platform::RunLoop::runUntilIdle();
+        EXPECT_EQ(entriesNotWritten(packagePath), original) << qPrintable(path);
+        QStringList copied = entriesNotWritten(path).keys();
+        EXPECT_EQ(copied, (QStringList{"QuickLook/Credits.txt", "Sketches", "Sketches/Old", "Sketches/Old/first.txt",
+                                       "added.txt", "notes.txt", "notes.txt/inner.txt"}));
+        QFile inner(path + QStringLiteral("/notes.txt/inner.txt"));
+        EXPECT_TRUE(inner.open(QIODevice::ReadOnly) && inner.readAll() == "inner");
+    }
 }
 
 TEST_F(DocumentPackageTest, APackageRenamedWhileOpenStillCarriesItsFiles)

@@ -251,18 +251,23 @@ FileWrapper MapDocumentPackage::quickLookFolder(const VXDrawing& drawing, const 
     return folder;
 }
 
+const QStringList& MapDocumentPackage::writtenPaths()
+{
+    static const QStringList paths{kContentFileName,
+                                   kInfoFileName,
+                                   kAuxiliaryFileName,
+                                   kWindowStateFileName,
+                                   kExportSettingsFileName,
+                                   kQuickLookFolderName + QLatin1Char('/') + kThumbnailFileName,
+                                   kQuickLookFolderName + QLatin1Char('/') + kPreviewFileName};
+    return paths;
+}
+
 FileWrapper MapDocumentPackage::filesNotRead(const FileWrapper& package)
 {
     FileWrapper others = package;
-    for (const QString& name : {kContentFileName, kInfoFileName, kAuxiliaryFileName, kWindowStateFileName,
-                                kExportSettingsFileName})
-        others.removeFileWrapperNamed(name);
-    if (const FileWrapper* quickLook = package.fileWrapperNamed(kQuickLookFolderName); quickLook && quickLook->isDirectory()) {
-        FileWrapper kept = *quickLook;
-        kept.removeFileWrapperNamed(kThumbnailFileName);
-        kept.removeFileWrapperNamed(kPreviewFileName);
-        others.addFileWrapper(std::move(kept));
-    }
+    for (const QString& path : writtenPaths())
+        others.removeFileWrapperAtPath(path);
     return others;
 }
 

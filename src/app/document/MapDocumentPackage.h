@@ -80,13 +80,17 @@ public:
     // The map scale in the contents of an auxiliary archive; null when the archive cannot be
     // read or keeps none.
     static VXQMapScalePtr mapScaleInAuxiliaryArchive(const QByteArray& data);
+    // The paths of the files the map writes ("QuickLook/Preview.pdf"), whether or not it writes
+    // them this time.
+    static const QStringList& writtenPaths();
+    // The files of `package` the map does not read.
+    static platform::FileWrapper filesNotRead(const platform::FileWrapper& package);
 
 private:
     // The thumbnail and the preview, in the folder kept from the package when there is one; its
     // painting reports to `proceed`.
     static platform::FileWrapper quickLookFolder(const VXDrawing& drawing, const platform::FileWrapper* kept,
                                                  const Proceed& proceed);
-    static platform::FileWrapper filesNotRead(const platform::FileWrapper& package);
     static QVariantMap drawingInformation(const VXDrawing& drawing);
     static QByteArray auxiliaryArchive(const MapDocumentContents& contents);
     static bool readAuxiliaryArchive(const QByteArray& data, MapDocumentContents& contents, QString* reason);

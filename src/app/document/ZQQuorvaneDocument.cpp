@@ -446,9 +446,14 @@ bool ZQQuorvaneDocument::writePackageToPath(const QString& path, QuorvaneError* 
     const QScopedValueRollback<DocumentWorkProgress*> saving(m_saveProgress, &progress);
     const std::optional<platform::FileWrapper> package =
         packageWrapper(error, [&](double fraction) { return progress.proceed(fraction * kEncodingShare); });
+    // Over its own package, the map keeps whatever else the package came to hold.
+    const std::optional<platform::FileWrapper::InPlace> inPlace =
+        QUrl::fromLocalFile(path) == fileURL()
+            ? std::optional(platform::FileWrapper::InPlace{MapDocumentPackage::writtenPaths()})
+            : std::nullopt;
     return package && package->writeToPath(path, error, &m_filesLeftOut, [&](double fraction) {
         return progress.proceed(kEncodingShare + (1 - kEncodingShare) * fraction);
-    });
+    }, inPlace);
 }
 
 bool ZQQuorvaneDocument::saveToURLOfTypeForSaveOperationError(const QUrl& url, const QString& typeName,
@@ -457,14 +462,26 @@ bool ZQQuorvaneDocument::saveToURLOfTypeForSaveOperationError(const QUrl& url, c
     m_filesLeftOut.clear();
     if (!VXDrawingDocument::saveToURLOfTypeForSaveOperationError(url, typeName, operation, error))
         return false;
+    const QList<platform::FileWrapper::FileLeftOut> leftOut = std::exchange(m_filesLeftOut, {});
     // The package read may go later.
     if (operation != SaveToOperation)
-        m_otherPackageFiles.relocateTo(url.toLocalFile());
-    const QList<platform::FileWrapper::FileLeftOut> leftOut = std::exchange(m_filesLeftOut, {});
-    for (const platform::FileWrapper::FileLeftOut& file : leftOut)
-        m_otherPackageFiles.removeFileWrapperAtPath(file.path);
+        keepOtherFilesOfPackage(url.toLocalFile(), leftOut);
     m_leftOutWarning.tellLater(QFileInfo(url.toLocalFile()).fileName(), leftOut);
     return true;
+}
+
+void ZQQuorvaneDocument::keepOtherFilesOfPackage(const QString& path,
+                                                 const QList<platform::FileWrapper::FileLeftOut>& leftOut)
+{
+    // Read again, the package gives what a save in place carried over as it gives what it held when opened.
+    using platform::FileWrapper;
+    if (const std::optional<FileWrapper> saved = FileWrapper::readFromPath(path, nullptr, FileWrapper::Reading::OnDemand)) {
+        m_otherPackageFiles = MapDocumentPackage::filesNotRead(*saved);
+        return;
+    }
+    m_otherPackageFiles.relocateTo(path);
+    for (const FileWrapper::FileLeftOut& file : leftOut)
+        m_otherPackageFiles.removeFileWrapperAtPath(file.path);
 }
 
 bool ZQQuorvaneDocument::readFromFileWrapperOfTypeError(const platform::FileWrapper& wrapper, const QString& typeName,

@@ -304,7 +304,7 @@ public:
                                         QuorvaneError* error) override;
     std::optional<platform::FileWrapper> fileWrapperOfTypeError(const QString& typeName, QuorvaneError* error) override;
     bool readsPackageFilesOnDemand() const override { return true; }
-    // A Save or Save As makes the copies it wrote of the package's other files the ones kept.
+    // A Save or Save As makes the package's other files as saved the ones kept.
     // Files it could not carry over are told after it, in a warning (at once when the map closes
     // first).
     bool saveToURLOfTypeForSaveOperationError(const QUrl& url, const QString& typeName, SaveOperationType operation,
@@ -337,6 +337,8 @@ private:
     void installSlicesLayer();
     std::optional<platform::FileWrapper> packageWrapper(QuorvaneError* error, const platform::FileWrapper::Proceed& proceed);
     bool writePackageToPath(const QString& path, QuorvaneError* error);
+    // Keeps the files of the package saved at `path` the map does not read, as opening it would.
+    void keepOtherFilesOfPackage(const QString& path, const QList<platform::FileWrapper::FileLeftOut>& leftOut);
 
     MapLayerCommands m_layerCommands{*this};
     MapDocumentPrinting m_printing{*this};

@@ -167,12 +167,13 @@ bool writeRegularFileAtomically(const QString& path, const QByteArray& data, QSt
     return false;
 }
 
-QString moveAside(const QString& path, const QString& suffix)
+QString moveAside(const QString& path, const QString& suffix, const QString& name)
 {
     constexpr int kMostTries = 1000;
+    const QString base = name.isEmpty() ? path : name;
     for (int n = 1; n <= kMostTries; ++n) {
-        const QString aside = n == 1 ? QStringLiteral("%1.%2").arg(path, suffix)
-                                     : QStringLiteral("%1.%2-%3").arg(path, suffix).arg(n);
+        const QString aside = n == 1 ? QStringLiteral("%1.%2").arg(base, suffix)
+                                     : QStringLiteral("%1.%2-%3").arg(base, suffix).arg(n);
         struct stat status {};
         if (::lstat(QFile::encodeName(aside).constData(), &status) == 0)
             continue;

@@ -55,8 +55,9 @@ QString reasonIsNotRegularFile(const QString& path);
 bool writeRegularFileAtomically(const QString& path, const QByteArray& data, QString* reason = nullptr);
 
 // Keeps a file that could not be used out of the way under the first free name of
-// "<path>.<suffix>", "<path>.<suffix>-2", ...; answers that path, or empty when it could not move.
-QString moveAside(const QString& path, const QString& suffix);
+// "<name>.<suffix>", "<name>.<suffix>-2", ... where <name> is `path` unless another is given;
+// answers that path, or empty when it could not move.
+QString moveAside(const QString& path, const QString& suffix, const QString& name = {});
 
 // Opens and reads in one step. Paths of the program's own resources (":/...") are read as they are.
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maximumSize, QString* reason = nullptr,

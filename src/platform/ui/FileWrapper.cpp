@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -410,6 +411,113 @@ private:
     bool m_stopped = false;
 };
 
+// Moves what a folder replaced holds beyond the folder that took its place into that one, as
+// it is: renamed, so nothing needs reading. An entry of both that is a folder in both is
+// looked into; otherwise the one written stays.
+class Remainder {
+public:
+    explicit Remainder(const QStringList& mayGo) : m_mayGo(mayGo) {}
+
+    // `name` stands for the folder written in what is reported of it.
+    void carryOver(const QString& replaced, const QString& written, const QString& name)
+    {
+        const int from = openFolder(AT_FDCWD, QFile::encodeName(replaced));
+        if (from < 0)
+            return fail(name);
+        const Closing closingFrom(from);
+        const int to = openFolder(AT_FDCWD, QFile::encodeName(written));
+        if (to < 0)
+            return fail(name);
+        const Closing closingTo(to);
+        carryOver(from, to, QString());
+    }
+
+    // Whether `path` was moved, itself or with a folder holding it.
+    bool carried(const QString& path) const
+    {
+        return std::any_of(m_carried.cbegin(), m_carried.cend(), [&](const QString& moved) {
+            return path == moved || path.startsWith(moved + QLatin1Char('/'));
+        });
+    }
+
+    QList<FileWrapper::FileLeftOut> failed;
+
+private:
+    static int openFolder(int folder, const QByteArray& name)
+    {
+        return ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+
+    // The names in `folder`; nullopt when it cannot be listed. Takes the descriptor.
+    static std::optional<std::vector<QByteArray>> names(int folder)
+    {
+        DIR* listing = ::fdopendir(folder);
+        if (!listing) {
+            ::close(folder);
+            return std::nullopt;
+        }
+        std::vector<QByteArray> found;
+        while (const dirent* entry = ::readdir(listing)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                found.push_back(name);
+        }
+        ::closedir(listing);
+        return found;
+    }
+
+    static bool isEmptyFolder(int folder, const QByteArray& name)
+    {
+        const int inner = openFolder(folder, name);
+        const std::optional<std::vector<QByteArray>> held = inner >= 0 ? names(inner) : std::nullopt;
+        return held && held->empty();
+    }
+
+    void carryOver(int from, int to, const QString& path)
+    {
+        const int listed = openFolder(from, ".");
+        const std::optional<std::vector<QByteArray>> entries = listed >= 0 ? names(listed) : std::nullopt;
+        if (!entries)
+            return fail(path);
+        for (const QByteArray& name : *entries) {
+            const QString entryPath = path.isEmpty() ? QFile::decodeName(name) : path + QLatin1Char('/') + QFile::decodeName(name);
+            struct stat old {}, now {};
+            if (m_mayGo.contains(entryPath) || ::fstatat(from, name.constData(), &old, AT_SYMLINK_NOFOLLOW) != 0
+                || !(S_ISREG(old.st_mode) || S_ISDIR(old.st_mode)))
+                continue;
+            if (::fstatat(to, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0) {
+                if (S_ISDIR(old.st_mode) && S_ISDIR(now.st_mode))
+                    carryOverFolder(from, to, name, entryPath);
+                continue;
+            }
+            if (S_ISDIR(old.st_mode) && isEmptyFolder(from, name))
+                continue;
+            if (::renameat(from, name.constData(), to, name.constData()) == 0)
+                m_carried.append(entryPath);
+            else
+                fail(entryPath);
+        }
+    }
+
+    void carryOverFolder(int from, int to, const QByteArray& name, const QString& path)
+    {
+        const int inner = openFolder(from, name);
+        if (inner < 0)
+            return fail(path);
+        const Closing closingInner(inner);
+        const int written = openFolder(to, name);
+        if (written < 0)
+            return fail(path);
+        const Closing closingWritten(written);
+        carryOver(inner, written, path);
+    }
+
+    void fail(const QString& path) { failed.append({path, systemReason()}); }
+
+    const QStringList& m_mayGo;
+    QStringList m_carried;
+};
+
 // A hidden place beside the target, removed unless it was moved into place. Its name is
 // short whatever the target's, so a name up to the system's limit can still be saved.
 class StagingPlace {
@@ -420,9 +528,21 @@ public:
                      .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')))
     {
     }
-    ~StagingPlace() { remove(m_path); }
+    ~StagingPlace()
+    {
+        if (!m_kept)
+            remove(m_path);
+    }
 
     const QString& path() const { return m_path; }
+    // Moves what is there beside `target`, under the first free name of "<target>.kept", and
+    // answers where; when it cannot move, it stays where it is and is not removed.
+    QString keepBeside(const QString& target)
+    {
+        m_kept = true;
+        const QString kept = moveAside(m_path, QStringLiteral("kept"), target);
+        return kept.isEmpty() ? m_path : kept;
+    }
 
     static void remove(const QString& path)
     {
@@ -435,6 +555,7 @@ public:
 
 private:
     QString m_path;
+    bool m_kept = false;
 };
 
 // Puts `staged` in the place of `target`. An existing target is exchanged in one step where
@@ -632,8 +753,30 @@ std::optional<FileWrapper> FileWrapper::readFromPath(const QString& path, Quorva
     return wrapper;
 }
 
+namespace {
+
+// After a write in place, the old folder at `staged`: what it holds beyond the folder now at
+// `target` is moved there, and it is no longer told left out. What cannot be moved is told, and
+// the old folder is kept.
+void carryOverRemainder(StagingPlace& staged, const QString& target, const QStringList& mayGo,
+                        QList<FileWrapper::FileLeftOut>& leftOut)
+{
+    Remainder remainder(mayGo);
+    remainder.carryOver(staged.path(), target, QFileInfo(target).fileName());
+    leftOut.removeIf([&](const FileWrapper::FileLeftOut& file) { return remainder.carried(file.path); });
+    if (remainder.failed.isEmpty())
+        return;
+    const QString kept = staged.keepBeside(target);
+    LogEvent(kFileEvent, QStringLiteral("kept '%1' as '%2': part of it could not be carried over").arg(target, kept));
+    for (const FileWrapper::FileLeftOut& file : std::as_const(remainder.failed))
+        leftOut.append({file.path, QStringLiteral("%1; the package as it was is kept as “%2”")
+                                       .arg(file.reason, QFileInfo(kept).fileName())});
+}
+
+} // namespace
+
 bool FileWrapper::writeToPath(const QString& path, QuorvaneError* error, QList<FileLeftOut>* leftOut,
-                              const Proceed& proceed) const
+                              const Proceed& proceed, const std::optional<InPlace>& inPlace) const
 {
     QList<FileLeftOut> unread;
     QList<FileLeftOut>& outcome = leftOut ? *leftOut : unread;
@@ -648,12 +791,15 @@ bool FileWrapper::writeToPath(const QString& path, QuorvaneError* error, QList<F
     } else {
         // A single-file document is synced before it replaces the old one; syncing each of a
         // package's files would slow every save.
-        const StagingPlace staging(target.absolutePath());
+        StagingPlace staging(target.absolutePath());
         const std::optional<HeldFolder::Identity> replaced = HeldFolder::identityAt(target.absoluteFilePath());
         TreeWriter writer(*this, isRegularFile() ? Durability::Synced : Durability::Written, replaced, proceed, outcome);
         if (writer.writeTo(staging.path()) && swapIntoPlace(staging.path(), target.absoluteFilePath(), &writer.reason)) {
             if (replaced)
                 followReplacedFolder(*replaced, target.absoluteFilePath());
+            const QFileInfo old(staging.path());
+            if (inPlace && isDirectory() && old.isDir() && !old.isSymLink())
+                carryOverRemainder(staging, target.absoluteFilePath(), inPlace->mayGo, outcome);
             return true;
         }
         reason = writer.reason;

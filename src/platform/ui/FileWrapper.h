@@ -9,7 +9,8 @@
 // package's files that its document never reads cost no memory). Such a file that can no
 // longer be read when it is written (gone, or a link or a folder now) is left out of the
 // write and reported; one in the very folder the write replaces is linked into the new tree
-// rather than copied, since the old one goes. Reading follows no symbolic links and skips special
+// rather than copied, since the old one goes. A write in place never drops what the folder
+// it replaces holds beyond the tree: that is moved into the new folder as it is. Reading follows no symbolic links and skips special
 // files (each with a log line). It counts a tree's entries before it reads any file, so a tree
 // deeper or more crowded than the limits below is refused unread; read whole, a tree is also
 // measured first, and one larger than the memory available is refused unread. Any file is
@@ -27,6 +28,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -107,11 +109,20 @@ public:
     // nullopt with an error.
     static std::optional<FileWrapper> readFromPath(const QString& path, QuorvaneError* error = nullptr,
                                                    Reading reading = Reading::Whole);
+    // A write over the folder this tree stands for. The files and the folders holding anything
+    // that the folder replaced has beyond the tree are renamed into the new one, which needs no
+    // permission to read them; only the paths in `mayGo` (what the writer owns and wrote not this
+    // time), links, special files and empty folders go with the old folder. What cannot be moved
+    // is reported left out, and the old folder is then kept beside as "<path>.kept".
+    struct InPlace {
+        QStringList mayGo;
+    };
+
     // Writes atomically to `path` (its folder must exist); answers false with an error
     // when it fails or is stopped (error 103), leaving what was at `path` untouched. Files
     // read on demand from the folder it replaces are read from the new one afterwards.
     bool writeToPath(const QString& path, QuorvaneError* error = nullptr, QList<FileLeftOut>* leftOut = nullptr,
-                     const Proceed& proceed = {}) const;
+                     const Proceed& proceed = {}, const std::optional<InPlace>& inPlace = std::nullopt) const;
 
     // The same files and folders (the bytes of files read on demand are read to compare);
     // what reading left out does not count.
