@@ -24,6 +24,8 @@ Locks g_objectLocks;
 // and, on a busy machine, often a time slice.
 constexpr int kSpins = 256;
 
+thread_local int t_held = 0;
+
 std::recursive_mutex& lockOf(const void* thing, Locks& locks)
 {
     // Fibonacci hashing spreads objects allocated at regular strides over all the locks.
@@ -44,16 +46,25 @@ DrawingExclusion::DrawingExclusion(const void* thing, Level level)
     : m_lock(lockOf(thing, level == Level::Layer ? g_layerLocks : g_objectLocks))
 {
     for (int spin = 0; spin < kSpins; ++spin) {
-        if (m_lock.try_lock())
+        if (m_lock.try_lock()) {
+            ++t_held;
             return;
+        }
         pause();
     }
     m_lock.lock();
+    ++t_held;
 }
 
 DrawingExclusion::~DrawingExclusion()
 {
+    --t_held;
     m_lock.unlock();
+}
+
+bool DrawingExclusion::heldOnThisThread()
+{
+    return t_held > 0;
 }
 
 } // namespace platform

@@ -19,6 +19,9 @@ public:
     DrawingExclusion(const DrawingExclusion&) = delete;
     DrawingExclusion& operator=(const DrawingExclusion&) = delete;
 
+    // Whether this thread holds a lock of the exclusion now.
+    static bool heldOnThisThread();
+
 private:
     std::recursive_mutex& m_lock;
 };

@@ -7,12 +7,12 @@
 #include "platform/vantrix/model/VXDrawing.h"
 #include "platform/vantrix/render/DeviceLayer.h"
 #include "platform/vantrix/render/DrawingExclusion.h"
+#include "platform/vantrix/render/FollowedPainting.h"
 #include "platform/vantrix/render/PoolPainting.h"
 #include "platform/vantrix/render/RenderSteps.h"
 
 #include <QPainter>
 #include <QPrinter>
-#include <QThread>
 #include <optional>
 
 namespace platform {
@@ -23,8 +23,8 @@ constexpr qint64 kMaximumPixels = qint64(1) << 28;
 // Small enough to share out among the cores, large enough that objects crossing tile edges are
 // seldom drawn twice.
 constexpr int kImageTileSide = 512;
-// Tiles of an image whose progress is followed: a preview of 512 pixels still makes rounds.
-constexpr int kFollowedTileSide = 128;
+// An object is met by up to three passes: its casing, its content and its labels.
+constexpr qint64 kStepsPerObject = 3;
 
 using PageDrawing = std::function<void(QPainter& painter)>;
 
@@ -137,7 +137,7 @@ void DrawingRenderer::drawLiveParts(const VXLayerGroup& group, const QRectF& rec
 }
 
 QImage DrawingRenderer::imageOfRect(const QRectF& source, QSize pixels, const QColor& background,
-                                    const TilePainting& paint, const Proceed& proceed)
+                                    const TilePainting& paint, const Proceed& proceed, qint64 expectedSteps)
 {
     if (!isDrawablePixelSize(pixels) || !isDrawableRect(source))
         return {};
@@ -150,7 +150,7 @@ QImage DrawingRenderer::imageOfRect(const QRectF& source, QSize pixels, const QC
     const QTransform toImage = QTransform::fromScale(pixels.width() / source.width(), pixels.height() / source.height())
                                    .translate(-source.x(), -source.y());
     const QTransform toSource = toImage.inverted();
-    const QList<QRect> tiles = tilesCovering(pixels, proceed ? kFollowedTileSide : kImageTileSide);
+    const QList<QRect> tiles = tilesCovering(pixels, kImageTileSide);
     const auto paintTile = [&](qsizetype index) {
         const QRect& tile = tiles[index];
         QImage pixelsOfImage(bits, image.width(), image.height(), image.bytesPerLine(), image.format());
@@ -163,15 +163,9 @@ QImage DrawingRenderer::imageOfRect(const QRectF& source, QSize pixels, const QC
         // A pixel more, for antialiased edges that reach into the tile.
         paint(painter, toSource.mapRect(QRectF(tile).adjusted(-1, -1, 1, 1)) & source);
     };
-    const qsizetype round = proceed ? std::max(1, QThread::idealThreadCount()) : tiles.size();
-    for (qsizetype first = 0; first < tiles.size(); first += round) {
-        const qsizetype count = std::min(round, tiles.size() - first);
-        if (!paintInParallel(count, [&](qsizetype index) { paintTile(first + index); }))
-            return {};
-        if (proceed && !proceed(double(first + count) / double(tiles.size())))
-            return {};
-    }
-    return image;
+    const bool painted = proceed ? FollowedPainting(proceed, expectedSteps).paint(tiles.size(), paintTile)
+                                 : paintInParallel(tiles.size(), paintTile);
+    return painted ? image : QImage();
 }
 
 QImage DrawingRenderer::imageOfDrawing(const VXDrawing& drawing, const QRectF& source, QSize pixels,
@@ -179,10 +173,10 @@ QImage DrawingRenderer::imageOfDrawing(const VXDrawing& drawing, const QRectF& s
 {
     if (!isDrawablePixelSize(pixels) || !isDrawableRect(source))
         return {};
-    prepareToDrawConcurrently(drawing, source);
+    const int objects = prepareToDrawConcurrently(drawing, source);
     return imageOfRect(source, pixels, background, [&drawing](QPainter& painter, const QRectF& area) {
         drawDrawing(drawing, painter, area, outputOptions());
-    }, proceed);
+    }, proceed, objects * kStepsPerObject);
 }
 
 QByteArray DrawingRenderer::pdfOfDrawingRect(const VXDrawing& drawing, const QRectF& mediaBox)

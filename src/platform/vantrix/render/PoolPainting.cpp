@@ -2,6 +2,7 @@
 
 #include "platform/foundation/ZQLog.h"
 
+#include <QScopeGuard>
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
@@ -55,7 +56,8 @@ QList<QRect> tilesCovering(QSize pixels, int side)
     return tiles;
 }
 
-bool paintInParallel(qsizetype count, const std::function<void(qsizetype index)>& paint)
+bool paintInParallel(qsizetype count, const std::function<void(qsizetype index)>& paint,
+                     const std::function<void()>& whileTheyPaint)
 {
     QThreadPool* pool = QThreadPool::globalInstance();
     std::atomic<bool> painted{true};
@@ -64,6 +66,8 @@ bool paintInParallel(qsizetype count, const std::function<void(qsizetype index)>
         for (qsizetype i = 0; i < count; ++i)
             if (!paintLogged(paint, i))
                 painted = false;
+        if (whileTheyPaint)
+            whileTheyPaint();
         return painted;
     }
     const int threads = std::clamp(QThread::idealThreadCount(), 1, int(std::clamp<qsizetype>(count, 1, 1024)));
@@ -79,7 +83,12 @@ bool paintInParallel(qsizetype count, const std::function<void(qsizetype index)>
             finished.count_down();
         }, true);
     }
-    finished.wait();
+    {
+        // The threads use the latch and `next` until they end, whatever `whileTheyPaint` does.
+        const auto waitForThem = qScopeGuard([&] { finished.wait(); });
+        if (whileTheyPaint)
+            whileTheyPaint();
+    }
     return painted;
 }
 

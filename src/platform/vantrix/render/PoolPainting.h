@@ -28,8 +28,10 @@ bool paintOnPoolThread(const std::function<void()>& paint);
 // Runs `paint` for every index below `count`, spread over up to idealThreadCount reserved pool
 // threads, and waits for all of them. An index that throws is logged and the others are still
 // painted; answers whether every one was. Each index is painted by one thread, in ascending
-// order of starting.
-bool paintInParallel(qsizetype count, const std::function<void(qsizetype index)>& paint);
+// order of starting. `whileTheyPaint`, when given, runs on the calling thread while the others
+// paint (after them when this thread paints alone) and returns once every index is painted.
+bool paintInParallel(qsizetype count, const std::function<void(qsizetype index)>& paint,
+                     const std::function<void()>& whileTheyPaint = {});
 
 // Square tiles of at most `side` pixels covering `pixels`, row by row.
 QList<QRect> tilesCovering(QSize pixels, int side);

@@ -1,5 +1,6 @@
 #include "platform/vantrix/render/RenderSteps.h"
 
+#include "platform/vantrix/render/FollowedPainting.h"
 #include "platform/vantrix/render/RenderGate.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ bool RenderSteps::beginLayer()
 RenderSteps::Next RenderSteps::nextStep()
 {
     Scope* scope = t_scope;
-    if (RenderGate::stopRequested() && (!scope || scope->mayStop())) {
+    if ((RenderGate::stopRequested() && (!scope || scope->mayStop())) || !FollowedPainting::stepTaken()) {
         if (scope)
             scope->noteStop({scope->m_layer, scope->m_step});
         return Next::Stop;
@@ -90,7 +91,8 @@ qsizetype RenderSteps::stepsTakenBefore(qsizetype count)
 bool RenderSteps::shouldStop()
 {
     Scope* scope = t_scope;
-    if (!RenderGate::stopRequested() || (scope && !scope->mayStop()))
+    const bool asked = RenderGate::stopRequested() && (!scope || scope->mayStop());
+    if (!asked && !FollowedPainting::stopHeard())
         return false;
     if (scope)
         scope->noteStop({scope->m_layer + 1, 0});

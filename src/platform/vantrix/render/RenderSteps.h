@@ -5,7 +5,7 @@
 // gaps between the main thread's events still finishes.
 //
 // Drawing loops ask nextStep before each object (drawInSteps) and layer groups ask shouldStop
-// between their members. A rendering run inside a Scope counts its steps: the leaf layers it
+// between their members; a followed painting (FollowedPainting) counts its progress there too. A rendering run inside a Scope counts its steps: the leaf layers it
 // meets, drawn or not, in order, and within each the steps taken. Run again from where it
 // stopped, onto what it drew, over a drawing whose layers were not added, removed, moved, shown,
 // hidden or faded since (tiles judge the edits within them), it skips the layers and steps done,

@@ -126,8 +126,8 @@ TEST(TiledRendering, ThreadedImageEqualsTheSerialOne)
     }
 }
 
-// A preview followed as it is painted comes in smaller tiles, a round at a time. Shadows are left
-// out: a blur is worked out per tile and comes out a level apart where a tile's edge cuts it.
+// A preview followed as it is painted reports as its objects are drawn. Shadows are left out: a
+// blur is worked out per tile and comes out a level apart where a tile's edge cuts it.
 TEST(TiledRendering, AnImageFollowedAsItIsPaintedEqualsTheSerialOne)
 {
     Fixture f({1000, 700});
@@ -146,7 +146,7 @@ TEST(TiledRendering, AnImageFollowedAsItIsPaintedEqualsTheSerialOne)
     EXPECT_TRUE(std::is_sorted(told.cbegin(), told.cend()));
     EXPECT_EQ(told.last(), 1.0);
 
-    // Stopped after its first round, it gives no image.
+    // Stopped at its first report, it gives no image.
     EXPECT_TRUE(platform::DrawingRenderer::imageOfDrawing(*f.drawing, f.drawing->bounds(), pixels, Qt::white,
                                                           [](double) { return false; })
                     .isNull());
