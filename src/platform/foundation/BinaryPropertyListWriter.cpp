@@ -269,10 +269,19 @@ QByteArray BinaryPropertyListWriter::serialize(Ref top, const std::function<bool
     constexpr char kHeader[] = "bplist00";
     constexpr qsizetype kHeaderSize = sizeof(kHeader) - 1, kTrailerSize = 32;
     // Measured first, so that each offset goes straight into its table and nothing is
-    // allocated beyond the file.
+    // allocated beyond the file. Measuring takes about a fifth of the time writing does.
+    constexpr double kMeasuringShare = 0.2;
+    const auto told = [&](quint64 done, double start, double width) {
+        return !progress || done % archive::kPropertyListProgressInterval != 0
+               || progress(start + width * double(done) / double(m_objects.size()));
+    };
     quint64 offsetTable = kHeaderSize;
-    for (const Object& object : m_objects)
+    quint64 measured = 0;
+    for (const Object& object : m_objects) {
         offsetTable += objectBytes(object, refSize);
+        if (!told(++measured, 0, kMeasuringShare))
+            return {};
+    }
     const int offsetSize = bytesFor(offsetTable);
     QByteArray out(qsizetype(offsetTable + m_objects.size() * offsetSize) + kTrailerSize, Qt::Uninitialized);
     char* const begin = out.data();
@@ -282,8 +291,7 @@ QByteArray BinaryPropertyListWriter::serialize(Ref top, const std::function<bool
     for (const Object& object : m_objects) {
         offsetAt = putBigEndian(offsetAt, quint64(at - begin), offsetSize);
         at = writeObject(at, object, refSize);
-        if (progress && ++written % archive::kPropertyListProgressInterval == 0
-            && !progress(double(written) / double(m_objects.size())))
+        if (!told(++written, kMeasuringShare, 1 - kMeasuringShare))
             return {};
     }
     ZQ_ASSERT(at == begin + offsetTable, QStringLiteral("an object took other than its measure"));

@@ -47,8 +47,8 @@ public:
     Ref dictionary(std::span<const Ref> keys, std::span<const Ref> values);
 
     // The whole property list with `top` as its root object. `progress`, when given, is told
-    // the share of the objects laid out every few hundred objects; when it answers false
-    // the result is empty.
+    // the share laid out every few thousand objects, as they are measured and then written;
+    // when it answers false the result is empty.
     QByteArray serialize(Ref top, const std::function<bool(double fraction)>& progress = {}) const;
 
 private:

@@ -28,6 +28,8 @@ namespace {
 // Of the progress told: walking the graph; laying out the bytes takes the rest, about a
 // sixth of encoding a large map.
 constexpr double kWalkShare = 0.85;
+// Of laying out: resolving the references and letting the walk's tables go, before the bytes.
+constexpr double kResolvedShare = 0.05;
 } // namespace
 
 struct KeyedArchiver::Private {
@@ -50,8 +52,9 @@ struct KeyedArchiver::Private {
     std::vector<std::shared_ptr<const ZQObject>> encodedObjects;
     // Keyed by QMetaObject for objects and by the (static) name for value classes.
     QHash<const void*, quint64> classUids;
-    // The entry of each string, by the string's plist object (0 until it has one).
-    std::vector<quint64> stringUids;
+    // The entry of each string, by the string's plist object. Hashed: a string first met after
+    // millions of objects would size a table by them all.
+    QHash<Ref, quint64> stringUids;
     KeyBufferCache<Ref> keyNames;
     std::vector<std::pair<Ref, const ZQObject*>> conditionals;
 
@@ -206,11 +209,11 @@ struct KeyedArchiver::Private {
     quint64 stringUid(const QString& string)
     {
         const Ref ref = plist.string(string);
-        if (ref >= stringUids.size())
-            stringUids.resize(std::max<size_t>(ref + 1, stringUids.size() * 2), 0);
-        quint64& uid = stringUids[ref];
-        if (uid == 0)
-            uid = appendEntry(ref);
+        const auto known = stringUids.constFind(ref);
+        if (known != stringUids.cend())
+            return *known;
+        const quint64 uid = appendEntry(ref);
+        stringUids.insert(ref, uid);
         return uid;
     }
 
@@ -459,7 +462,13 @@ void KeyedArchiver::encodeRootObject(const ZQObject* root)
 QByteArray KeyedArchiver::finishEncoding()
 {
     d->checkOpen();
-    if (d->stopped) {
+    const auto layingOut = [this](double fraction) {
+        if (d->progress)
+            d->report(kWalkShare + (1 - kWalkShare) * fraction);
+        return !d->stopped;
+    };
+    // The walk's last entries may have been told as the start of a share it leapt through.
+    if (!layingOut(0)) {
         d->finished = true;
         return {};
     }
@@ -467,6 +476,7 @@ QByteArray KeyedArchiver::finishEncoding()
         d->plist.setUid(pending, d->objectUids.value(object, 0));
     }
     d->releaseLookups();
+    layingOut(kResolvedShare);
     BinaryPropertyListWriter& plist = d->plist;
     const Ref top = plist.dictionary(d->frames[0].keys, d->frames[0].values);
     const FormatKeys& format = formatKeys();
@@ -477,10 +487,7 @@ QByteArray KeyedArchiver::finishEncoding()
     d->finished = true;
     std::function<bool(double)> layout;
     if (d->progress)
-        layout = [this](double fraction) {
-            d->report(kWalkShare + (1 - kWalkShare) * fraction);
-            return !d->stopped;
-        };
+        layout = [&](double fraction) { return layingOut(kResolvedShare + (1 - kResolvedShare) * fraction); };
     QByteArray archive = plist.serialize(plist.dictionary(keys, values), layout);
     if (d->progress)
         d->report(1.0);

@@ -5,6 +5,7 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 using platform::KeyedArchiver;
@@ -126,6 +127,25 @@ TEST(ArchiveProgress, FractionsRiseToOneChangeNoByteAndAStopPartWayAnswersNothin
         EXPECT_EQ(decoding.toldFrom(stopAt), 1) << stopAt;
         EXPECT_LT(decoding.fractions.last(), heardBy) << stopAt;
     }
+}
+
+// Past the walk, the bytes are laid out (references resolved, objects measured, then written),
+// which for a map of a million lines took seconds: heard every few thousand objects throughout.
+TEST(ArchiveProgress, LayingOutTheBytesIsHeardAsItsObjectsAreMeasuredAndWritten)
+{
+    platform::ClassRegistry::registerClass<ProgressNode>();
+    const auto root = largeGraph();
+    const Recorder encoding;
+    const QByteArray archive = KeyedArchiver::archivedDataWithRootObject(root.get());
+    encoding.expectRisingToOne();
+    ASSERT_GT(archive.size(), 32);
+    // The trailer counts the property list's objects.
+    const auto objects = qFromBigEndian<quint64>(archive.constData() + archive.size() - 24);
+    const auto intervals = qsizetype(objects / platform::archive::kPropertyListProgressInterval);
+    ASSERT_GE(intervals, 5);
+    const qsizetype laidOut =
+        std::count_if(encoding.fractions.cbegin(), encoding.fractions.cend(), [](double f) { return f >= 0.85 && f < 1; });
+    EXPECT_GE(laidOut, 2 * intervals);
 }
 
 #include "ArchiveProgressTest.moc"
