@@ -511,6 +511,9 @@ TEST(ShapefileAttributes, ASetWhoseAttributesWouldPassTheBudgetIsRefusedBeforeRe
     for (int i = 0; i < 200'000; ++i)
         shp.addPoints(1, {{double(i % 500), double(i / 500)}});
     auto file = reader(shp.bytes(), table);
+    // A figure of our own: the memory free changes between two readings of it.
+    constexpr qint64 kFree = qint64(8) << 30;
+    file->setAvailableMemory(kFree);
     const QString problem = file->attributeBudgetProblem();
     EXPECT_TRUE(problem.startsWith(QStringLiteral("Its attributes (2046 fields for each of ")))
         << problem.toStdString();
@@ -530,6 +533,7 @@ TEST(ShapefileAttributes, ASetWhoseAttributesWouldPassTheBudgetIsRefusedBeforeRe
         some.addPoints(1, {{1, 2}});
     }
     auto small = reader(some.bytes(), few.bytes());
+    small->setAvailableMemory(kFree);
     small->setObjectFactory(factory);
     EXPECT_TRUE(small->attributeBudgetProblem().isEmpty());
     ASSERT_TRUE(small->parse());
