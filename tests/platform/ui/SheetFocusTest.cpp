@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #if __has_include(<xcb/xcb.h>)
@@ -70,14 +69,15 @@ TEST_F(SheetFocusTest, FocusAndKeysGivenToACoveredWindowGoToItsSheet)
     const auto id = [](const QWidget* widget) { return xcb_window_t(widget->winId()); };
     QDialog* sheet = sheetOf(&window);
     other.activateWindow();
-    QTest::qWait(20);
-    ASSERT_NE(QApplication::activeWindow(), sheet);
+    platform::RunLoop::runUntilIdle();
+    ASSERT_EQ(QApplication::activeWindow(), &other);
 
     xcb_focus_in_event_t focus{};
     focus.response_type = XCB_FOCUS_IN;
     focus.event = id(&window);
     EXPECT_TRUE(filter.nativeEventFilter("xcb_generic_event_t", &focus, nullptr));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == sheet; }, 1000));
+    platform::RunLoop::runUntilIdle();
+    EXPECT_EQ(QApplication::activeWindow(), sheet);
     focus.event = id(&other);
     EXPECT_FALSE(filter.nativeEventFilter("xcb_generic_event_t", &focus, nullptr)) << "an uncovered window";
 
