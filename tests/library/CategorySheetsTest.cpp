@@ -161,6 +161,46 @@ TEST_F(CategorySheetsTest, TheSheetGrowsWithItsRows)
     editor.cancelAction(nullptr);
 }
 
+TEST_F(CategorySheetsTest, EveryRuleGoesWhenItIsReplacedRemovedOrItsSheetCloses)
+{
+    // Each rule is counted as it is first seen and as it goes.
+    int made = 0;
+    int gone = 0;
+    const auto countRules = [&](LibraryRuleEditor& rules) {
+        for (int row = 0; row < rules.numberOfRuleRows(); ++row) {
+            QWidget* rule = rules.keyPopUp(row)->parentWidget();
+            if (rule->property("counted").toBool())
+                continue;
+            rule->setProperty("counted", true);
+            ++made;
+            QObject::connect(rule, &QObject::destroyed, [&gone] { ++gone; });
+        }
+    };
+    const auto threeRules = Predicate::andPredicate(
+        {Predicate::comparison(QStringLiteral("name"), Predicate::Operator::BeginsWith, QStringLiteral("M")),
+         Predicate::comparison(QStringLiteral("locked"), Predicate::Operator::Equal, true),
+         Predicate::comparison(QStringLiteral("userDescription"), Predicate::Operator::Contains, QStringLiteral("x"))});
+    {
+        VXQLibrarySmartCategoryEditController editor;
+        editor.beginSmartCategoryEditOnParentWindowWithDelegate(smart.get(), &window, &delegate);
+        LibraryRuleEditor& rules = *editor.predicateEditor();
+        countRules(rules);
+        rules.setObjectValue(threeRules);
+        countRules(rules);
+        EXPECT_EQ(gone, 1);
+        EXPECT_EQ(rules.objectValue()->predicateFormat(), threeRules->predicateFormat());
+        rules.insertRuleAfter(0);
+        countRules(rules);
+        rules.removeRule(3);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(gone, 2);
+        EXPECT_EQ(rules.numberOfRuleRows(), 3);
+        editor.cancelAction(nullptr);
+    }
+    EXPECT_EQ(made, 5);
+    EXPECT_EQ(gone, made);
+}
+
 TEST_F(CategorySheetsTest, SharingStoresCreditAndDescriptionOnly)
 {
     EXPECT_FALSE(VXQLibrarySharingController::sharingAvailable());

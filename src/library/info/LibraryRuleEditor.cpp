@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <utility>
 
 using platform::Predicate;
 using platform::PredicatePtr;
@@ -48,8 +49,11 @@ void collectComparisons(const Predicate& predicate, QList<const Predicate*>& int
 
 } // namespace
 
-struct LibraryRuleEditor::Rule {
-    QWidget* row = nullptr;
+// A row is its rule: the editor owns both through its children.
+class LibraryRuleEditor::Rule : public QWidget {
+public:
+    using QWidget::QWidget;
+
     QComboBox* key = nullptr;
     QComboBox* op = nullptr;
     QLineEdit* text = nullptr;
@@ -85,10 +89,9 @@ LibraryRuleEditor::LibraryRuleEditor(QWidget* parent)
 
 LibraryRuleEditor::Rule* LibraryRuleEditor::makeRule(const QString& keyPath)
 {
-    auto* rule = new Rule;
-    rule->row = new QWidget;
-    rule->row->setFixedHeight(kRowHeight);
-    auto* layout = new QHBoxLayout(rule->row);
+    auto* rule = new Rule(this);
+    rule->setFixedHeight(kRowHeight);
+    auto* layout = new QHBoxLayout(rule);
     layout->setContentsMargins(16, 0, 4, 0);
     rule->key = new QComboBox;
     rule->key->addItem(tr("Name"), QStringLiteral("name"));
@@ -160,11 +163,7 @@ void LibraryRuleEditor::loadComparison(Rule& rule, const Predicate& comparison)
 
 void LibraryRuleEditor::setObjectValue(const PredicatePtr& predicate)
 {
-    for (Rule* rule : m_rules) {
-        delete rule->row;
-        delete rule;
-    }
-    m_rules.clear();
+    qDeleteAll(std::exchange(m_rules, {}));
     QList<const Predicate*> comparisons;
     if (predicate)
         collectComparisons(*predicate, comparisons);
@@ -173,11 +172,11 @@ void LibraryRuleEditor::setObjectValue(const PredicatePtr& predicate)
         Rule* rule = makeRule(comparison->keyPath());
         loadComparison(*rule, *comparison);
         m_rules.append(rule);
-        m_rows->addWidget(rule->row);
+        m_rows->addWidget(rule);
     }
     if (m_rules.isEmpty()) {
         m_rules.append(makeRule(QStringLiteral("name")));
-        m_rows->addWidget(m_rules.last()->row);
+        m_rows->addWidget(m_rules.last());
     }
     updateRemoveButtons();
     Q_EMIT rowsDidChange();
@@ -211,7 +210,7 @@ void LibraryRuleEditor::insertRuleAfter(int row)
     const int at = row < 0 || row >= m_rules.size() ? int(m_rules.size()) : row + 1;
     Rule* rule = makeRule(QStringLiteral("name"));
     m_rules.insert(at, rule);
-    m_rows->insertWidget(at, rule->row);
+    m_rows->insertWidget(at, rule);
     updateRemoveButtons();
     Q_EMIT rowsDidChange();
 }
@@ -221,10 +220,10 @@ void LibraryRuleEditor::removeRule(int row)
     if (m_rules.size() <= 1 || row < 0 || row >= m_rules.size())
         return;
     Rule* rule = m_rules.takeAt(row);
-    rule->row->deleteLater();
-    rule->row->hide();
-    m_rows->removeWidget(rule->row);
-    delete rule;
+    // Later: the click that asked for it may still be running in the row's button.
+    rule->deleteLater();
+    rule->hide();
+    m_rows->removeWidget(rule);
     updateRemoveButtons();
     Q_EMIT rowsDidChange();
 }

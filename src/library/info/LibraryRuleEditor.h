@@ -46,7 +46,7 @@ Q_SIGNALS:
     void rowsDidChange();
 
 private:
-    struct Rule;
+    class Rule;
     Rule* makeRule(const QString& keyPath);
     void loadComparison(Rule& rule, const platform::Predicate& comparison);
     void keyChanged(Rule& rule);
@@ -56,5 +56,6 @@ private:
 
     QComboBox* m_match = nullptr;
     QVBoxLayout* m_rows = nullptr;
+    // Children of the editor, top to bottom.
     QList<Rule*> m_rules;
 };
