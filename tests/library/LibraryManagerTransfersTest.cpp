@@ -1,5 +1,9 @@
 #include "LibraryManagerTesting.h"
 
+#include "app/document/DocumentWorkProgress.h"
+#include "app/progress/ZQProgressController.h"
+#include "app/progress/ZQProgressView.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "support/LogCapture.h"
 #include "platform/ui/Pasteboard.h"
@@ -10,6 +14,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QThreadPool>
+#include <QTimer>
 
 namespace {
 
@@ -286,6 +291,86 @@ TEST_F(TransfersTest, DrawingObjectsBecomeSymbolItemsAndOthersAreCounted)
     damaged.setData(kVXDrawableObjectPasteboardType, QByteArray("bplist00 damaged"));
     EXPECT_FALSE(window.outlineViewAcceptDrop(&damaged, Qt::CopyAction, made));
     EXPECT_EQ(made->count(), 2);
+}
+
+// Presses Stop on the progress row once it has reached `stopAt`.
+class StopPresser {
+public:
+    explicit StopPresser(double stopAt)
+        : m_previousDelay(DocumentWorkProgress::setShowDelay({}))
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, stopAt] {
+            for (ZQProgressView* row : ZQProgressController::sharedProgress()->displayedProgressViews()) {
+                fractions.append(row->fraction());
+                if (row->fraction() >= stopAt && row->stopButton())
+                    row->stopButton()->click();
+            }
+        });
+        m_timer.start();
+    }
+    ~StopPresser() { DocumentWorkProgress::setShowDelay(m_previousDelay); }
+
+    QList<double> fractions;
+
+private:
+    std::chrono::milliseconds m_previousDelay;
+    QTimer m_timer;
+};
+
+TEST_F(TransfersTest, SymbolsOfManyObjectsAreOneChangeThatAStopTakesBackWhole)
+{
+    VXQLibraryPtr roads = libraryWithItems(QStringLiteral("Roads"), {"untitled symbol", "Untitled Symbol-2"});
+    VXQLibraryManagerWindowController& window = openManager();
+    ASSERT_TRUE(window.selectLibrary(roads.get()));
+    platform::RunLoop::runUntilIdle();
+    QList<VXDrawableObjectPtr> objects;
+    for (int i = 0; i < 300; ++i)
+        objects.append(VXDrawableShape::drawableShapeWithRect(QRectF(i, 0, 4, 4), VXStyle::defaultStyle()));
+    const QString folder = folderOf(QStringLiteral("Roads"));
+    const QStringList entriesBefore = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const auto categoryFile = [&] {
+        QFile file(roads->categoryFilePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray fileBefore = categoryFile();
+    ASSERT_FALSE(fileBefore.isEmpty());
+
+    int posts = 0;
+    QObject observer;
+    for (const QString& name : {kVXQLibraryCategoryDidAddItem, kVXQLibraryCategoryContentDidChange, kVXQLibraryDidAddItem})
+        platform::NotificationCenter::defaultCenter().addObserver(&observer, name, nullptr,
+                                                                  [&posts](const platform::Notification&) { ++posts; });
+
+    // Stopped while the packages are written: nothing of it stays, in memory or on disk.
+    {
+        StopPresser presser(0.5);
+        EXPECT_FALSE(window.importItemsAsSymbolsToLibraryCategory(objects, roads.get(), nullptr));
+        ASSERT_FALSE(presser.fractions.isEmpty());
+        EXPECT_LT(presser.fractions.first(), 0.5);
+    }
+    platform::RunLoop::runUntilIdle();
+    EXPECT_TRUE(ZQProgressController::sharedProgress()->displayedProgressViews().isEmpty());
+    EXPECT_EQ(roads->itemCount(), 2);
+    EXPECT_EQ(roads->allItemsCategory()->count(), 2);
+    EXPECT_EQ(posts, 0);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entriesBefore);
+    EXPECT_EQ(categoryFile(), fileBefore);
+    EXPECT_TRUE(alerts.isEmpty());
+
+    // Let run, they come as a few posts, named past the names taken, case ignored.
+    ASSERT_TRUE(window.importItemsAsSymbolsToLibraryCategory(objects, roads.get(), nullptr));
+    platform::RunLoop::runUntilIdle();
+    EXPECT_EQ(roads->itemCount(), 302);
+    EXPECT_LE(posts, 4);
+    for (const char* name : {"untitled symbol-1", "untitled symbol-3", "untitled symbol-301"})
+        EXPECT_NE(roads->itemWithName(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_EQ(roads->itemWithName(QStringLiteral("untitled symbol-302")), nullptr);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), entriesBefore.size() + 300);
+    EXPECT_EQ(window.selection().size(), 300);
+    // The category file lists them all, read back as the library opens it.
+    const VXQLibraryPtr reread = VXQLibrary::libraryWithPath(folder);
+    EXPECT_EQ(reread->itemCount(), 302);
 }
 
 } // namespace

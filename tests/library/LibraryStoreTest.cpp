@@ -2,6 +2,7 @@
 
 #include "support/LogCapture.h"
 #include "library/categories/VXQLibrarySmartCategory.h"
+#include "library/store/ItemNameSequence.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
@@ -9,6 +10,7 @@
 #include "support/ThreadTime.h"
 
 #include <QFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QUuid>
 #include <algorithm>
@@ -732,6 +734,56 @@ TEST_F(LibraryTest, UniqueNamesFollowAddsRenamesAndRemovalsIgnoringCase)
 
     library->removeItem(road.get());
     EXPECT_EQ(library->uniqueItemName(QStringLiteral("Track")), QStringLiteral("Track"));
+}
+
+TEST_F(LibraryTest, NamesForManyNewItemsAreThoseGivenOneAtATime)
+{
+    // Taken: the name itself, "-2" in another case, and "-4", with a gap before it.
+    const QStringList taken{"untitled symbol", "Untitled Symbol-2", "untitled symbol-4"};
+    VXQLibraryPtr batch = makeLibrary(QStringLiteral("Batch"));
+    VXQLibraryPtr single = makeLibrary(QStringLiteral("Single"));
+    for (const QString& name : taken) {
+        batch->addItem(makeStyleItem(name));
+        single->addItem(makeStyleItem(name));
+    }
+    const QString asked = QStringLiteral("untitled symbol");
+    QStringList oneAtATime;
+    for (int i = 0; i < 5; ++i) {
+        oneAtATime.append(single->uniqueItemName(asked));
+        single->addItem(makeStyleItem(oneAtATime.last()));
+    }
+    EXPECT_EQ(oneAtATime, (QStringList{"untitled symbol-1", "untitled symbol-3", "untitled symbol-5", "untitled symbol-6",
+                                       "untitled symbol-7"}));
+    EXPECT_EQ(batch->uniqueItemNames(asked, 5), oneAtATime);
+    // A free name is given first; none asked for, none given.
+    EXPECT_EQ(batch->uniqueItemNames(QStringLiteral("Pin"), 3), (QStringList{"Pin", "Pin-1", "Pin-2"}));
+    EXPECT_TRUE(batch->uniqueItemNames(asked, 0).isEmpty());
+    EXPECT_EQ(batch->itemCount(), taken.size());
+}
+
+TEST(ItemNameSequence, NamingManyAsksAboutEachNameOnce)
+{
+    // Names every third suffix up to 3n taken, then n asked for one after the other, each taken
+    // as it is given: the sequence asks about each candidate once, not from "-1" again each time.
+    constexpr int kAsked = 3000;
+    QSet<QString> taken{QStringLiteral("line")};
+    for (int suffix = 3; suffix <= 3 * kAsked; suffix += 3)
+        taken.insert(QStringLiteral("line-%1").arg(suffix));
+    qint64 questions = 0;
+    ItemNameSequence sequence(QStringLiteral("line"), [&](const QString& candidate) {
+        ++questions;
+        return taken.contains(candidate);
+    });
+    QStringList given;
+    for (int i = 0; i < kAsked; ++i) {
+        given.append(sequence.next());
+        taken.insert(given.last());
+    }
+    EXPECT_EQ(given.first(), u"line-1");
+    EXPECT_EQ(given[2], u"line-4");
+    EXPECT_EQ(given.last(), QStringLiteral("line-%1").arg(kAsked / 2 * 3 - 1));
+    // Each of the n answers asked about once more as the next call starts there.
+    EXPECT_LE(questions, 1 + kAsked / 2 * 3 + kAsked);
 }
 
 TEST_F(LibraryTest, MissingArgumentsAreLoggedAndChangeNothing)

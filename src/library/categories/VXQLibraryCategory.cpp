@@ -8,6 +8,7 @@
 #include "platform/foundation/ZQAssert.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 namespace {
 
@@ -106,10 +107,32 @@ void VXQLibraryCategory::addItem(const std::shared_ptr<VXQLibraryItem>& item)
     }
 }
 
-void VXQLibraryCategory::addItems(const QList<std::shared_ptr<VXQLibraryItem>>& items)
+bool VXQLibraryCategory::addItems(const QList<std::shared_ptr<VXQLibraryItem>>& items,
+                                  const std::function<bool(double)>& proceed)
 {
-    for (const auto& item : items)
-        addItem(item);
+    QList<std::shared_ptr<VXQLibraryItem>> fresh;
+    QSet<const VXQLibraryItem*> seen;
+    for (const auto& item : items) {
+        if (!ZQ_EXPECT(item, "item passed to -addItems was not a VXQLIbraryItem"))
+            continue;
+        if (!hasElement(item.get()) && !seen.contains(item.get())) {
+            seen.insert(item.get());
+            fresh.append(item);
+        }
+    }
+    if (fresh.isEmpty())
+        return true;
+    if (library() && !library()->addItems(fresh, proceed))
+        return false;
+    // The library may have put them here already, when this is one of its standard categories.
+    for (const auto& item : std::as_const(fresh))
+        if (!hasElement(item.get()))
+            addElement(item);
+    if (!libraryIsLoading()) {
+        tellLibrary();
+        post(kVXQLibraryCategoryContentDidChange);
+    }
+    return true;
 }
 
 void VXQLibraryCategory::removeItem(VXQLibraryItem* item)

@@ -5,6 +5,8 @@
 
 #include "library/tree/VXQLibraryElementContainer.h"
 
+#include <functional>
+
 class VXQLibraryItem;
 
 inline const QString kVXQLibraryCategoryDidAddItem = QStringLiteral("kVXQLibraryCategoryDidAddItem");
@@ -31,7 +33,11 @@ public:
     VXQLibraryElementPtr initWithInfoLibrary(const QVariantMap& info, VXQLibrary* library) override;
 
     virtual void addItem(const std::shared_ptr<VXQLibraryItem>& item);
-    void addItems(const QList<std::shared_ptr<VXQLibraryItem>>& items);
+    // As one change: the library adds those it lacks (see VXQLibrary::addItems, which `proceed`
+    // goes to), then one kVXQLibraryCategoryContentDidChange. False only when stopped, with
+    // nothing added.
+    virtual bool addItems(const QList<std::shared_ptr<VXQLibraryItem>>& items,
+                          const std::function<bool(double fraction)>& proceed = {});
     virtual void removeItem(VXQLibraryItem* item);
     virtual void removeItems(const QList<std::shared_ptr<VXQLibraryItem>>& items);
     // Also from every sub-category, at any depth.

@@ -39,6 +39,10 @@ public:
     bool hasItem(const VXQLibraryItem* item) const override;
 
     void addItem(const std::shared_ptr<VXQLibraryItem>&) override {}
+    bool addItems(const QList<std::shared_ptr<VXQLibraryItem>>&, const std::function<bool(double)>& = {}) override
+    {
+        return true;
+    }
     void removeItem(VXQLibraryItem* item) override;
     void removeItems(const QList<std::shared_ptr<VXQLibraryItem>>& items) override;
     bool isReadOnly() const override { return true; }

@@ -1,5 +1,6 @@
 #include "library/manager/LibraryManagerTransfers.h"
 
+#include "app/document/DocumentWorkProgress.h"
 #include "library/browser/VXQLibraryItemViewController.h"
 #include "library/catalogue/VXQLibraryCatalogue.h"
 #include "library/categories/VXQLibraryCategory.h"
@@ -184,33 +185,51 @@ bool LibraryManagerTransfers::importItemsAsSymbolsToLibraryCategory(const QList<
         return false;
     if (!category)
         category = library->allItemsCategory();
-    QList<VXQLibraryItemPtr> made;
-    for (const VXDrawableObjectPtr& donor : donors) {
-        const QString name = library->uniqueItemName(tr("untitled symbol"));
-        const VXQSymbolMasterPtr master = VXQSymbolMaster::symbolMasterWithObjectName(*donor, name);
-        if (!ZQ_EXPECT(master, QStringLiteral("unable to create master symbol '%1' with %2").arg(name, donor->description())))
-            continue;
-        if (VXQLibraryItemPtr item = VXQLibraryItem::itemWithLibraryObject(master)) {
-            category->addItem(item);
-            made.append(item);
-        }
-    }
-    if (made.isEmpty())
+    DocumentWorkProgress progress(tr("Create Symbols"));
+    const std::optional<QList<VXQLibraryItemPtr>> made = symbolItemsFromDonors(donors, *library, progress);
+    if (!made || made->isEmpty())
+        return false;
+    const auto proceed = [&progress](double written) {
+        return progress.proceed(kMakingShare + (1 - kMakingShare) * written);
+    };
+    if (!category->addItems(*made, proceed))
         return false;
     m_itemList.reloadLibrarySelectingCategory(library, category);
     m_itemList.invalidateItemsCache();
     m_itemList.loadItemsViewPreservingSelection(false);
-    browser()->selectItems(made);
+    browser()->selectItems(*made);
     m_browserDelegate.editItemsAtIndexes(browser()->selectedItemIndexes());
     if (donors.size() < objects.size()) {
         Alerts::beep();
         Alert alert = Alerts::make(tr("Add Symbol"), tr("OK"), {},
                                    tr("Some items could not be added because they are not compatible with symbols.\n\n The "
                                       "remaining %1 were converted successfully and may now be reviewed as required.")
-                                       .arg(made.size()));
+                                       .arg(made->size()));
         Alerts::run(alert);
     }
     return true;
+}
+
+std::optional<QList<VXQLibraryItemPtr>> LibraryManagerTransfers::symbolItemsFromDonors(const QList<VXDrawableObjectPtr>& donors,
+                                                                                        const VXQLibrary& library,
+                                                                                        WorkProgress& progress)
+{
+    constexpr qsizetype kDonorsBetweenReports = 256;
+    // A donor that fails leaves its name to the next, as naming one at a time did.
+    const QStringList names = library.uniqueItemNames(tr("untitled symbol"), donors.size());
+    QList<VXQLibraryItemPtr> made;
+    made.reserve(donors.size());
+    for (qsizetype i = 0; i < donors.size(); ++i) {
+        const VXDrawableObject& donor = *donors[i];
+        const QString& name = names[made.size()];
+        const VXQSymbolMasterPtr master = VXQSymbolMaster::symbolMasterWithObjectName(donor, name);
+        if (ZQ_EXPECT(master, QStringLiteral("unable to create master symbol '%1' with %2").arg(name, donor.description())))
+            if (VXQLibraryItemPtr item = VXQLibraryItem::itemWithLibraryObject(master))
+                made.append(item);
+        if ((i + 1) % kDonorsBetweenReports == 0 && !progress.proceed(kMakingShare * double(i + 1) / double(donors.size())))
+            return std::nullopt;
+    }
+    return made;
 }
 
 bool LibraryManagerTransfers::createSymbolsFromObjects(const QList<VXDrawableObjectPtr>& objects)

@@ -16,12 +16,14 @@
 
 #include <QObject>
 #include <QPointer>
+#include <optional>
 
 class LibraryManagerBrowserDelegate;
 class LibraryManagerItemList;
 class QMenu;
 class VXDrawableObject;
 class VXQLibraryItemViewController;
+class WorkProgress;
 namespace platform {
 class MenuItem;
 class Pasteboard;
@@ -49,6 +51,7 @@ public:
     // Asks first unless the user said not to (kVXQLibraryConfirmCategoryCopy).
     bool copyCategoryToLibrary(VXQLibraryCategory* category, VXQLibrary* library);
 
+    // Under a progress window with Stop once it runs long; stopped, the library stays as it was.
     bool importItemsAsSymbolsToLibraryCategory(const QList<std::shared_ptr<VXDrawableObject>>& objects,
                                                VXQLibrary* library, VXQLibraryCategory* category);
     // A document's "Create Symbol": asks before making six or more, then shows the window with
@@ -76,6 +79,11 @@ private:
     LibraryDropContext dropContext(const QMimeData* data, Qt::DropActions offered, VXQLibraryElement* item) const;
     bool acceptDroppedDrawables(const QMimeData* data, VXQLibrary* library, VXQLibraryCategory* category);
     void selectItemsSoon(const QList<VXQLibraryItemPtr>& items);
+    // The part of the progress bar that making the items takes; writing their packages takes the rest.
+    static constexpr double kMakingShare = 0.25;
+    // Items not yet in the library, named as it would name them; none once stopped.
+    static std::optional<QList<VXQLibraryItemPtr>> symbolItemsFromDonors(const QList<std::shared_ptr<VXDrawableObject>>& donors,
+                                                                         const VXQLibrary& library, WorkProgress& progress);
     VXQLibraryItemViewController* browser() const;
 
     platform::WindowController& m_owner;

@@ -9,6 +9,7 @@
 #include "library/items/LibraryItemPackage.h"
 #include "library/items/LibraryObjects.h"
 #include "library/menus/LibraryArtwork.h"
+#include "library/store/ItemNameSequence.h"
 #include "library/store/LibraryTrash.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
 #include <algorithm>
 #include <cstdio>
 
@@ -584,17 +586,28 @@ void VXQLibrary::itemNameDidChange(const VXQLibraryItem* item, const QString& ol
 QString VXQLibrary::uniqueItemNameExcluding(const QString& name, const VXQLibraryItem* excluded) const
 {
     const QMultiHash<QString, VXQLibraryItem*>& index = itemsByFoldedName();
-    const auto taken = [&](const QString& candidate) {
-        const auto [first, last] = index.equal_range(candidate.toCaseFolded());
-        return std::any_of(first, last, [&](const VXQLibraryItem* named) { return named != excluded; });
-    };
-    if (!taken(name))
-        return name;
-    for (qint64 n = 1;; ++n) {
-        const QString candidate = QStringLiteral("%1-%2").arg(name).arg(n);
-        if (!taken(candidate))
-            return candidate;
+    return ItemNameSequence(name, [&](const QString& candidate) {
+               const auto [first, last] = index.equal_range(candidate.toCaseFolded());
+               return std::any_of(first, last, [&](const VXQLibraryItem* named) { return named != excluded; });
+           })
+        .next();
+}
+
+QStringList VXQLibrary::uniqueItemNames(const QString& name, qsizetype count) const
+{
+    const QMultiHash<QString, VXQLibraryItem*>& index = itemsByFoldedName();
+    QSet<QString> given;
+    ItemNameSequence sequence(name, [&](const QString& candidate) {
+        const QString folded = candidate.toCaseFolded();
+        return given.contains(folded) || index.contains(folded);
+    });
+    QStringList names;
+    names.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        names.append(sequence.next());
+        given.insert(names.last().toCaseFolded());
     }
+    return names;
 }
 
 void VXQLibrary::enterLoadedItem(const VXQLibraryItemPtr& item)
@@ -617,25 +630,86 @@ void VXQLibrary::addItemNotifying(const VXQLibraryItemPtr& item, bool notify)
 {
     if (!ZQ_EXPECT(item, "nil passed to -addItem:notifying:"))
         return;
-    if (m_updatingManagedCategories)
-        return;
-    if ((!m_loadingFromDisk && !m_allowsContentChanges) || m_itemsKeyedByID.contains(item->uniqueKey()))
+    if (!takesNewItems() || m_itemsKeyedByID.contains(item->uniqueKey()))
         return;
     if (!ZQ_EXPECT(!item->uniqueKey().isEmpty(), "a valid key is required"))
         return;
     enterLoadedItem(item);
     if (m_loadingFromDisk)
         return;
-    m_needsUpdateOnDisk = true;
-    m_updatingManagedCategories = true;
-    if (m_recentlyAdded)
-        m_recentlyAdded->addItem(item);
-    m_allItems->addItem(item);
-    m_updatingManagedCategories = false;
+    addToStandardCategories({item});
     item->writeToFile();
     if (notify)
         postNotification(kVXQLibraryDidAddItem, {{QStringLiteral("item"), QVariant::fromValue<QObject*>(item.get())}});
     scheduleCategoryFileWrite();
+}
+
+bool VXQLibrary::addItems(const QList<VXQLibraryItemPtr>& items, const std::function<bool(double)>& proceed)
+{
+    if (!takesNewItems())
+        return true;
+    QList<VXQLibraryItemPtr> fresh;
+    QSet<QString> keys;
+    for (const VXQLibraryItemPtr& item : items) {
+        if (!ZQ_EXPECT(item && !item->uniqueKey().isEmpty(), "an item with a valid key is required"))
+            continue;
+        if (!m_itemsKeyedByID.contains(item->uniqueKey()) && !keys.contains(item->uniqueKey())) {
+            keys.insert(item->uniqueKey());
+            fresh.append(item);
+        }
+    }
+    if (m_loadingFromDisk || fresh.isEmpty()) {
+        for (const VXQLibraryItemPtr& item : std::as_const(fresh))
+            enterLoadedItem(item);
+        return true;
+    }
+    if (!writeNewPackages(fresh, proceed))
+        return false;
+    for (const VXQLibraryItemPtr& item : std::as_const(fresh))
+        enterLoadedItem(item);
+    addToStandardCategories(fresh);
+    QVariantList added;
+    added.reserve(fresh.size());
+    for (const VXQLibraryItemPtr& item : std::as_const(fresh))
+        added.append(QVariant::fromValue<QObject*>(item.get()));
+    postNotification(kVXQLibraryDidAddItem, {{QStringLiteral("items"), added}});
+    scheduleCategoryFileWrite();
+    return true;
+}
+
+bool VXQLibrary::takesNewItems() const
+{
+    // The standard categories hand what they are given back to the library, which has it already.
+    return !m_updatingManagedCategories && (m_loadingFromDisk || m_allowsContentChanges);
+}
+
+bool VXQLibrary::writeNewPackages(const QList<VXQLibraryItemPtr>& items, const std::function<bool(double)>& proceed)
+{
+    constexpr qsizetype kPackagesBetweenReports = 64;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        items[i]->setLibrary(this);
+        items[i]->writeToFile();
+        const qsizetype written = i + 1;
+        if (!proceed || (written % kPackagesBetweenReports != 0 && written != items.size())
+            || proceed(double(written) / double(items.size())))
+            continue;
+        for (qsizetype j = 0; j < written; ++j) {
+            items[j]->deleteOnDisk();
+            items[j]->setLibrary(nullptr);
+        }
+        return false;
+    }
+    return true;
+}
+
+void VXQLibrary::addToStandardCategories(const QList<VXQLibraryItemPtr>& items)
+{
+    m_needsUpdateOnDisk = true;
+    m_updatingManagedCategories = true;
+    if (m_recentlyAdded)
+        m_recentlyAdded->addItems(items.mid(std::max<qsizetype>(0, items.size() - m_recentlyAdded->maximumLength())));
+    m_allItems->addItems(items);
+    m_updatingManagedCategories = false;
 }
 
 void VXQLibrary::scheduleCategoryFileWrite()

@@ -23,6 +23,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QUrl>
+#include <functional>
 
 class VXQLibraryCategory;
 class VXQFixedLengthLibraryCategory;
@@ -138,10 +139,18 @@ public:
     QString uniqueItemName(const QString& name) const { return uniqueItemNameExcluding(name, nullptr); }
     // The same, not counting `item` itself (a rename that only changes case keeps the name).
     QString uniqueItemNameExcluding(const QString& name, const VXQLibraryItem* item) const;
+    // Names for `count` new items that ask for `name`: each as uniqueItemName gives it once the
+    // names before it are taken.
+    QStringList uniqueItemNames(const QString& name, qsizetype count) const;
     // Items tell their library when they take another name.
     void itemNameDidChange(const VXQLibraryItem* item, const QString& oldName, const QString& newName);
     void addItem(const VXQLibraryItemPtr& item) { addItemNotifying(item, true); }
     void addItemNotifying(const VXQLibraryItemPtr& item, bool notify);
+    // Adds the items as one change: their packages written, the standard categories told once,
+    // one kVXQLibraryDidAddItem (its "items") and one write of the category file. `proceed`, if
+    // given, hears the fraction of the packages written and may answer false to stop: the
+    // library then stays as it was, without the packages written so far. False only when stopped.
+    bool addItems(const QList<VXQLibraryItemPtr>& items, const std::function<bool(double fraction)>& proceed = {});
     // Registers an item while the category file is applied.
     void enterLoadedItem(const VXQLibraryItemPtr& item);
     void removeItem(VXQLibraryItem* item);
@@ -216,6 +225,10 @@ private:
     static qint64 versionInCategoryFile(const QString& path);
     void keepDamagedCategoryFile(const QString& file, const QString& reason);
     void removeFromAllCategories(VXQLibraryItem* item);
+    bool takesNewItems() const;
+    // False, with every package of `items` removed again, when `proceed` stops it.
+    bool writeNewPackages(const QList<VXQLibraryItemPtr>& items, const std::function<bool(double)>& proceed);
+    void addToStandardCategories(const QList<VXQLibraryItemPtr>& items);
     // The items by case-folded name: made on first use, then kept up to date, so that finding
     // or naming each of many items does not look at every name again.
     QMultiHash<QString, VXQLibraryItem*>& itemsByFoldedName() const;
