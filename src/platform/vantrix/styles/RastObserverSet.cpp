@@ -27,7 +27,7 @@ void RastObserverSet::insert(VXRasterizerObserver* observer, QObject* trackedObj
         settle();
 }
 
-void RastObserverSet::settle() const
+void RastObserverSet::settle()
 {
     if (m_added.empty())
         return;
@@ -57,15 +57,27 @@ bool RastObserverSet::remove(VXRasterizerObserver* observer)
     return true;
 }
 
+std::vector<VXRasterizerObserver*> RastObserverSet::waitingNotHeld() const
+{
+    if (m_added.empty())
+        return {};
+    std::vector<VXRasterizerObserver*> waiting = m_added;
+    std::sort(waiting.begin(), waiting.end());
+    waiting.erase(std::unique(waiting.begin(), waiting.end()), waiting.end());
+    std::erase_if(waiting, [&](VXRasterizerObserver* observer) { return observer == m_sole || m_many.contains(observer); });
+    return waiting;
+}
+
 bool RastObserverSet::containsLive(VXRasterizerObserver* observer) const
 {
-    settle();
-    const bool present = m_many.empty() ? observer && observer == m_sole : m_many.contains(observer);
+    const bool present = (observer && observer == m_sole) || m_many.contains(observer)
+        || std::find(m_added.cbegin(), m_added.cend(), observer) != m_added.cend();
     return present && (m_tracked.empty() || isLive(observer));
 }
 
 qsizetype RastObserverSet::removeGone()
 {
+    settle();
     std::vector<VXRasterizerObserver*> gone;
     for (const auto& [observer, object] : m_tracked)
         if (!object)

@@ -6,7 +6,8 @@
 // bulk as pastes, restyles and their undos come and go, held in a set of bare pointers.
 // An observer that is a QObject and does not stop observing before it is destroyed is tracked,
 // and counts as gone once it is destroyed.
-// Like the rasterizer that holds it, a set is used by one thread at a time.
+// Like the rasterizer that holds it, a set is changed by one thread at a time, while none
+// reads it; any number may read it at once.
 
 #include <QPointer>
 #include <unordered_map>
@@ -23,23 +24,25 @@ public:
     bool remove(VXRasterizerObserver* observer);
     // Present and not gone.
     bool containsLive(VXRasterizerObserver* observer) const;
-    // Removes the observers that are gone; how many.
+    // Removes the observers that are gone, and takes those waiting into the table (before a
+    // round of telling them all); how many were gone.
     qsizetype removeGone();
     qsizetype size() const
     {
-        settle();
-        return m_many.empty() ? (m_sole ? 1 : 0) : qsizetype(m_many.size());
+        return qsizetype(m_many.size() + waitingNotHeld().size()) + (m_sole ? 1 : 0);
     }
 
     // Calls `visit` for each observer that is not gone, in no particular order.
     template <class Visit>
     void forEachLive(Visit visit) const
     {
-        settle();
         const auto live = [&](VXRasterizerObserver* observer) { return m_tracked.empty() || isLive(observer); };
         if (m_sole && live(m_sole))
             visit(m_sole);
         for (VXRasterizerObserver* observer : m_many)
+            if (live(observer))
+                visit(observer);
+        for (VXRasterizerObserver* observer : waitingNotHeld())
             if (live(observer))
                 visit(observer);
     }
@@ -47,16 +50,19 @@ public:
 private:
     bool isLive(VXRasterizerObserver* observer) const;
     // Takes the observers added since into the table.
-    void settle() const;
+    void settle();
+    // Those of m_added that are not held yet, each once. Readers leave the waiting where they
+    // are, so that threads painting a drawing together may read.
+    std::vector<VXRasterizerObserver*> waitingNotHeld() const;
 
-    mutable VXRasterizerObserver* m_sole = nullptr; // the only observer, while m_many and m_added are empty
+    VXRasterizerObserver* m_sole = nullptr; // the only one held, while m_many is empty
     // Every observer, once there are two. Its removals are what a restyle of a million waits
     // on: an open-addressed set moved its neighbours back for each.
-    mutable std::unordered_set<VXRasterizerObserver*> m_many;
-    // Added since the table was last asked, some perhaps twice. A group of a million decoded
+    std::unordered_set<VXRasterizerObserver*> m_many;
+    // Added since the table was last changed, some perhaps twice. A group of a million decoded
     // member by member put each into the table between the decodings of its neighbours, which
     // had pushed the table out of the cache: taken in batches, they cost far less.
-    mutable std::vector<VXRasterizerObserver*> m_added;
+    std::vector<VXRasterizerObserver*> m_added;
     // Few and often alone: a QHash would set aside room for 48 (1.3 KB).
     std::unordered_map<VXRasterizerObserver*, QPointer<QObject>> m_tracked;
 };

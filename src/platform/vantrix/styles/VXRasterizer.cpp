@@ -414,9 +414,9 @@ void VXRasterizer::tellRastObservers(void (VXRasterizerObserver::*message)(VXRas
     for (VXRasterizer* component = this; component; component = component->container()) {
         // A copy: an observer may stop observing while it is told.
         observers.clear();
-        observers.reserve(component->m_rastObservers.size());
         // Observers gone count as removals: a round under way may still hold them.
         component->m_observerRemovals += quint64(component->m_rastObservers.removeGone());
+        observers.reserve(component->m_rastObservers.size());
         component->m_rastObservers.forEachLive([&](VXRasterizerObserver* observer) { observers.push_back(observer); });
         // In the order they lie in memory, where objects made together lie together: told in
         // the set's order, each of a million missed the cache.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <malloc.h>
 #include <memory>
+#include <thread>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -133,4 +134,40 @@ TEST(RastObserverSet, ObserversAddedInBulkAreHeldOnceThroughReAddsAndRemovals)
     EXPECT_FALSE(set.remove(&drawn[2]));
     set.insert(&drawn[3], nullptr);
     EXPECT_EQ(liveObservers(set), std::vector<VXRasterizerObserver*>{&drawn[3]});
+}
+
+// Readers of a set whose observers still wait for its table (as a decoded group leaves them)
+// leave it as it is: several threads may ask it at once, as pool threads painting a drawing do.
+TEST(RastObserverSet, ReadersLeaveWaitingObserversWhereTheyAreSoThreadsMayReadTogether)
+{
+    constexpr int kObservers = 5000;
+    std::vector<Drawn> drawn(kObservers);
+    RastObserverSet set;
+    for (Drawn& observer : drawn)
+        set.insert(&observer, nullptr);
+    for (int i = kObservers - 100; i < kObservers; ++i)
+        set.insert(&drawn[i], nullptr); // waiting twice
+    const RastObserverSet& reader = set;
+
+    std::vector<VXRasterizerObserver*> live;
+    live.reserve(kObservers); // before the heap is read
+    const size_t before = mallinfo2().uordblks;
+    EXPECT_EQ(reader.size(), kObservers);
+    EXPECT_TRUE(reader.containsLive(&drawn.back()));
+    EXPECT_TRUE(reader.containsLive(&drawn.front()));
+    reader.forEachLive([&](VXRasterizerObserver* observer) { live.push_back(observer); });
+    EXPECT_EQ(live.size(), size_t(kObservers));
+    EXPECT_EQ(mallinfo2().uordblks, before) << "a reader took waiting observers into the table";
+
+    std::vector<size_t> counted(4);
+    std::vector<std::thread> threads;
+    for (size_t& count : counted)
+        threads.emplace_back([&] {
+            for (const Drawn& observer : drawn)
+                count += reader.containsLive(const_cast<Drawn*>(&observer)) ? 1 : 0;
+            count += liveObservers(reader).size();
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(counted, std::vector<size_t>(4, 2 * kObservers));
 }
