@@ -690,6 +690,18 @@ ZQObjectPtr KeyedUnarchiver::unarchiveObjectWithData(const QByteArray& data, Quo
     return unarchiver.isValid() ? root : nullptr;
 }
 
+quint64 KeyedUnarchiver::entryCountOfData(const QByteArray& data)
+{
+    // Every read is bounds-checked: a damaged archive claims a wrong count, never reads past its bytes.
+    BinaryPropertyListReader plist;
+    if (!plist.openWritten(data).isEmpty())
+        return 0;
+    const PlistObject root = plist.top();
+    const auto position = plist.find(root, formatKeys().objects);
+    const PlistObject entries = position ? plist.value(root, *position) : PlistObject();
+    return entries.type == PlistType::Array ? std::min(entries.count, quint64(data.size())) : 0;
+}
+
 ZQObjectPtr KeyedUnarchiver::unarchiveObjectForCopyingWithData(const QByteArray& data)
 {
     KeyedUnarchiver unarchiver(data, Origin::ThisProcess);

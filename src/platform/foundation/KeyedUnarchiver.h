@@ -48,6 +48,10 @@ public:
     // The roots of an archive KeyedArchiver::archivedDataForCopyingRootObjects made, in their
     // order; empty when any of them could not be read.
     static QList<ZQObjectPtr> unarchiveObjectsForCopyingWithData(const QByteArray& data);
+    // How many entries (objects, lists, strings, blocks of data) the archive `data` holds, as
+    // its table claims, read before the rest is checked: at most its size in bytes, and 0 when
+    // it is no archive. What decoding makes grows with them, however large a block of data.
+    static quint64 entryCountOfData(const QByteArray& data);
     bool isForCopying() const;
     // Whether the decoded objects are to be new ones (a paste, a copy) rather than the archived
     // ones brought back: they then read no identity, such as a unique key, and make their own.

@@ -744,6 +744,14 @@ QList<VXDrawableObjectPtr> VXDrawableObject::nativeObjectsFromPasteboardData(con
     return platform::ArchiveReader(coder).objects<VXDrawableObject>(kPasteboardObjectsKey);
 }
 
+qint64 VXDrawableObject::heapBytesToDecode(const QByteArray& archive)
+{
+    // The three entries of a short line in a group (the line, its path, its key) take about
+    // 350 bytes each once decoded, 4.8 times their bytes in the archive.
+    constexpr qint64 kBytesPerEntry = 360;
+    return qint64(platform::KeyedUnarchiver::entryCountOfData(archive)) * kBytesPerEntry;
+}
+
 void VXDrawableObject::setUserInfoObjectForKey(const QVariant& object, const QString& key)
 {
     if (!object.isValid()) {

@@ -367,11 +367,11 @@ public:
     static QList<VXDrawableObjectPtr> nativeObjectsFromPasteboardData(const QByteArray& data,
                                                                       platform::KeyedUnarchiver::Origin origin,
                                                                       Identity identity);
-    // About what the heap gives writing an archive of `count` objects, and decoding one of
-    // `bytes` (short lines take 4.7 times their archive): what a copy, a paste or an opening
-    // grows it ahead by.
+    // About what the heap gives writing an archive of `count` objects, and decoding `archive`:
+    // what a copy, a paste or an opening grows it ahead by. Decoding takes about as much for
+    // each entry of the archive, whatever its bytes: an embedded image's are one entry.
     static qint64 heapBytesToArchive(qsizetype count) { return qint64(count) * 1024; }
-    static qint64 heapBytesToDecode(qsizetype bytes) { return qint64(bytes) * 5; }
+    static qint64 heapBytesToDecode(const QByteArray& archive);
     // A deep copy outside any container that shares this object's styles, with a new unique key.
     std::shared_ptr<ZQObject> copy() const override;
     VXDrawableObjectPtr copyDrawable() const;

@@ -137,7 +137,7 @@ QByteArray VXDrawingDocument::archivedDrawing(const VXDrawing& drawing)
 VXDrawingPtr VXDrawingDocument::drawingFromArchive(const QByteArray& data, QuorvaneError* error)
 {
     QuorvaneError decodingError;
-    const platform::HeapGrowthAhead ahead(VXDrawableObject::heapBytesToDecode(data.size()));
+    const platform::HeapGrowthAhead ahead(VXDrawableObject::heapBytesToDecode(data));
     const ZQObjectPtr root = platform::KeyedUnarchiver::unarchiveObjectWithData(data, &decodingError);
     auto drawing = std::dynamic_pointer_cast<VXDrawing>(root);
     if (!drawing && error) {

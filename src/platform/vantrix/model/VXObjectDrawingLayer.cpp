@@ -479,7 +479,7 @@ bool VXObjectDrawingLayer::performDragOperation(const platform::DraggingInfo& in
 bool VXObjectDrawingLayer::dropObjects(const platform::DraggingInfo& info)
 {
     const QByteArray data = info.pasteboard->data(kVXDrawableObjectPasteboardType);
-    const platform::HeapGrowthAhead ahead(VXDrawableObject::heapBytesToDecode(data.size()));
+    const platform::HeapGrowthAhead ahead(VXDrawableObject::heapBytesToDecode(data));
     // Decoded as new objects, with keys of their own: no copy of each is needed.
     const QList<VXDrawableObjectPtr> objects = VXDrawableObject::nativeObjectsFromPasteboardData(
         data, platform::KeyedUnarchiver::Origin::Anyone, VXDrawableObject::Identity::New);

@@ -161,7 +161,7 @@ void ObjectLayerEditing::paste()
     // The very buffer this process wrote (shared, so unchanged since): no other writer's bytes.
     const bool written = !bytes.isEmpty() && bytes.constData() == origin.data.constData();
     EditProgress::Scope progress(tr("Paste"), 2);
-    const HeapGrowthAhead ahead(VXDrawableObject::heapBytesToDecode(bytes.size()));
+    const HeapGrowthAhead ahead(VXDrawableObject::heapBytesToDecode(bytes));
     const archive::ProgressScope decoding(progress.archiveProgress());
     // New objects, with keys of their own: no copy of each is needed.
     const QList<VXDrawableObjectPtr> objects = VXDrawableObject::nativeObjectsFromPasteboardData(

@@ -15,6 +15,11 @@
 #include "platform/vantrix/drawables/VXShapeGroup.h"
 #include "platform/vantrix/drawables/VXTextPath.h"
 #include "platform/vantrix/drawables/VXTextShape.h"
+#include "platform/vantrix/model/VXDrawingDocument.h"
+#include "support/AddressSpaceLimit.h"
+
+#include <QImageWriter>
+#include <QRandomGenerator>
 
 using namespace drawingtest;
 
@@ -272,4 +277,75 @@ TEST(DrawingArchive, ContainersThatHoldThemselvesAreBroken)
         EXPECT_GT(group->bounds().width(), 0);
         render(*copy);
     }
+}
+
+namespace {
+
+// Noise stored unpacked: the PNG is about as large as its pixels.
+QByteArray noisePNG(int side)
+{
+    QImage image(side, side, QImage::Format_RGB888);
+    QRandomGenerator random(7);
+    for (int y = 0; y < side; ++y)
+        random.fillRange(reinterpret_cast<quint32*>(image.scanLine(y)), image.bytesPerLine() / sizeof(quint32));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(100);
+    writer.write(image);
+    return png;
+}
+
+QByteArray archiveOfShortLinesAndImage(int lines, const QByteArray& png)
+{
+    Fixture f;
+    const VXStylePtr style = strokeStyle(Qt::black, 1);
+    QList<VXDrawableObjectPtr> objects;
+    for (int i = 0; i < lines; ++i) {
+        platform::BezierPath path;
+        path.appendBezierPathWithPoints(QPolygonF{QPointF(i % 100, i / 100), QPointF(i % 100 + 3, i / 100 + 2)});
+        objects.append(VXDrawablePath::drawablePathWithBezierPathWithStyle(path, style));
+    }
+    if (!png.isEmpty())
+        objects.append(VXImageShape::imageShapeWithImageData(png));
+    f.layer->addObjectsFromArray(objects);
+    return VXDrawingDocument::archivedDrawing(*f.drawing);
+}
+
+} // namespace
+
+// Opening sets heap aside for what decoding the archive's objects takes, not for the bytes of an
+// image it embeds: such a map opens where little more than twice its archive is free.
+TEST(DrawingArchive, AnEmbeddedImageAddsNothingToTheHeapSetAsideToOpenIt)
+{
+    constexpr int kLines = 2000;
+    const QByteArray png = noisePNG(3000);
+    ASSERT_GT(png.size(), 25'000'000);
+    const QByteArray lines = archiveOfShortLinesAndImage(kLines, {});
+    QByteArray archive = archiveOfShortLinesAndImage(kLines, png);
+    ASSERT_GT(archive.size(), png.size());
+    // Short lines take about five times their archive.
+    EXPECT_GT(VXDrawableObject::heapBytesToDecode(lines), 4 * lines.size());
+    EXPECT_LT(VXDrawableObject::heapBytesToDecode(archive) - VXDrawableObject::heapBytesToDecode(lines), 64 * 1024)
+        << "set aside for the image's bytes";
+
+    SKIP_CAPPED_UNDER_ADDRESS_SANITIZER();
+    VXDrawingPtr drawing;
+    QuorvaneError error;
+    {
+        // The archive, and its image's bytes copied once, with room for the rest.
+        const testsupport::AddressSpaceLimit limit(testsupport::addressSpaceInUse() + 2 * archive.size());
+        drawing = VXDrawingDocument::drawingFromArchive(std::exchange(archive, {}), &error);
+    }
+    ASSERT_TRUE(drawing) << error.localizedDescription().toStdString();
+    std::shared_ptr<VXObjectDrawingLayer> layer;
+    for (const VXLayerPtr& each : drawing->flattenedLayers())
+        if (each->layerName() == QStringLiteral("Objects"))
+            layer = std::dynamic_pointer_cast<VXObjectDrawingLayer>(each);
+    ASSERT_TRUE(layer);
+    ASSERT_EQ(layer->countOfObjects(), kLines + 1);
+    const auto image = std::dynamic_pointer_cast<VXImageShape>(layer->objectInObjectsAtIndex(kLines));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->imageData(), png);
 }
