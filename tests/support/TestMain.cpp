@@ -1,4 +1,5 @@
 // One QApplication for the whole executable; tests never call exec().
+#include "ChildRun.h"
 #include "TestSupport.h"
 
 #include "platform/foundation/EnglishPlurals.h"
@@ -11,7 +12,7 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = testsupport::makeTestApplication(argc, argv);
     platform::EnglishPluralTranslator::install();
     QApplication::setApplicationName(QStringLiteral("QuorvaneTests"));
     testsupport::isolateUserFolders();

@@ -14,6 +14,7 @@ VLTMApplication::VLTMApplication(int& argc, char** argv)
 {
     setApplicationName(productName());
     setOrganizationName(productName());
+    setQuitOnLastWindowClosed(false);
     installEventFilter(this);
     new ApplicationKeys(this);
 }
@@ -46,10 +47,23 @@ void VLTMApplication::runModalEventForWindow(QWidget* window)
     removeEventFilter(&filter);
 }
 
+bool VLTMApplication::event(QEvent* event)
+{
+    if (event->type() != QEvent::Quit)
+        return platform::Application::event(event);
+    // Asked again as Qt closes the windows, or once the loop is ending: that quit decides.
+    if (m_quit != QuitState::None)
+        return true;
+    m_quit = QuitState::Underway;
+    Q_EMIT willTerminate();
+    const bool handled = platform::Application::event(event);
+    // A window that refused to close keeps the application running, and a later quit records again.
+    m_quit = event->isAccepted() ? QuitState::Taken : QuitState::None;
+    return handled;
+}
+
 bool VLTMApplication::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == this && event->type() == QEvent::Quit)
-        Q_EMIT willTerminate();
     if (event->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
         // Checked once the turn is over: a window may be hidden while another takes its place.
         platform::RunLoop::cancelPreviousPerformRequests(this, "quitUnlessAWindowIsShown");
@@ -65,6 +79,8 @@ bool VLTMApplication::keepsApplicationRunning(const QWidget& window)
 
 void VLTMApplication::quitUnlessAWindowIsShown()
 {
+    if (m_quit != QuitState::None)
+        return;
     const QWidgetList windows = topLevelWidgets();
     if (std::none_of(windows.begin(), windows.end(), [](const QWidget* window) { return keepsApplicationRunning(*window); }))
         quit();

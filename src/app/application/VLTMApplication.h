@@ -6,6 +6,8 @@
 // Document windows close by hiding, which Qt does not count as closing the last window; the
 // application quits itself once no window is shown any more, as nothing could reach it then.
 // Palettes and panels (tool windows) do not count: they serve a window, and have no menus.
+// Qt's own rule of the last window closed is off: it leaves out the welcome window, so a file
+// panel closed beside it alone would end the application.
 // The application's own commands answer their keys in every window (ApplicationKeys).
 //
 // Undo and Redo reach the key window's delegate when it asks for them (UndoRedirector);
@@ -33,12 +35,19 @@ public:
     static bool keepsApplicationRunning(const QWidget& window);
 
     // Sent when the application is asked to quit, before Qt closes its windows: what they show
-    // then (palettes open or not) is what termination keeps for the next launch.
+    // then (palettes open or not) is what termination keeps for the next launch. Sent once for
+    // a quit that ends the loop, however often the quit is asked for until it has ended.
     Q_SIGNAL void willTerminate();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void quitUnlessAWindowIsShown();
+
+    // While Qt closes the windows for a quit, and after it took the quit, what they show is not
+    // what the user saw.
+    enum class QuitState { None, Underway, Taken };
+    QuitState m_quit = QuitState::None;
 };

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Starts the application with no file, as a user would, under a virtual X server: "Untitled", the
+# welcome window and the tool palette show. Closes "Untitled" (Ctrl+W), then opens and cancels
+# the Open panel from the welcome window twice. The application must still answer there; Ctrl+Q
+# then ends it with status 0 after one terminate sequence, the palette recorded as shown, and a
+# second launch shows the palette again.
+#   tests/quorvane/welcome-window-alone-test.sh path/to/quorvane
+# Needs Xvfb and xdotool (apt-get install -y xvfb xdotool).
+set -euo pipefail
+app=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/cases-within-a-time-limit.sh"
+if [ -z "${WELCOME_ALONE_CASE:-}" ]; then
+  share_time_limit 1
+  WELCOME_ALONE_CASE=1 run_within_limit "cancel-open-from-the-welcome-window" "$0" "$@"
+  exit
+fi
+export QT_QPA_PLATFORM=xcb
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+source "$here/windows-under-xdotool.sh"
+source "$here/x-server-of-its-own.sh"
+scratch=$(mktemp -d)
+trap 'exit 143' TERM
+stop_x_server_and_remove_on_exit "$scratch"
+start_x_server
+export HOME=$scratch XDG_CONFIG_HOME=$scratch/.config XDG_DATA_HOME=$scratch/.local/share
+
+fail() {
+  echo "FAIL cancel-open-from-the-welcome-window ($*)"
+  tail -40 "$scratch"/launch-*.log
+  exit 1
+}
+# The palette has no title of its own, and is named after the application (which a search by name
+# does not find), within 20 s.
+palette_shown() {
+  local tries window
+  note_step "waiting for the tool palette"
+  for tries in $(seq 100); do
+    for window in $(xdotool search --all --onlyvisible --pid "$1" --name '' 2>/dev/null); do
+      [ "$(xdotool getwindowname "$window" 2>/dev/null)" = Quorvane ] && return 0
+    done
+    sleep 0.2
+  done
+  return 1
+}
+launch() {
+  "$app" >"$scratch/launch-$1.log" 2>&1 &
+  pid=$!
+  map=$(shown_window "$pid" "Untitled") || fail "no map window at launch $1"
+  welcome=$(shown_window "$pid" "Welcome To Quorvane" 20) || fail "no welcome window at launch $1"
+}
+# Ctrl+O in the welcome window, then Escape in the panel: the panel goes, the application stays
+# (the welcome window takes the keys of the next try, or of the quit).
+cancel_open() {
+  local panel
+  keys_to "$welcome" ctrl+o || fail "the welcome window went"
+  panel=$(shown_window "$pid" "^Open$" 20) || fail "no Open panel"
+  keys_to "$panel" Escape || fail "the Open panel went before Escape"
+  window_gone "$panel" || fail "the Open panel stayed"
+}
+
+launch 1
+palette_shown "$pid" || fail "no tool palette at the first launch"
+keys_to "$map" ctrl+w
+window_gone "$map" || fail "Untitled stayed"
+cancel_open
+# Still answering in the welcome window, with the palette beside it.
+cancel_open
+palette_shown "$pid" || fail "the palette went with the panel"
+keys_to "$welcome" ctrl+q || fail "the welcome window went"
+note_step "waiting for the application to quit"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status"
+sequences=$(grep -c "terminate: save the inspector states" "$scratch/launch-1.log" || true)
+[ "$sequences" -eq 1 ] || fail "the terminate sequence ran $sequences times"
+! grep -qE "Sanitizer|runtime error:" "$scratch/launch-1.log" || fail "a sanitizer report"
+
+launch 2
+palette_shown "$pid" || fail "no tool palette at the next launch"
+keys_to "$map" ctrl+q
+wait "$pid" || fail "the second launch did not quit cleanly"
+echo "ok   cancel-open-from-the-welcome-window"
