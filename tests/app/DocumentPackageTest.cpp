@@ -901,6 +901,38 @@ TEST_F(DocumentPackageTest, ASaveInPlaceDeletesNothingItDidNotWriteAndSaveAsAndS
     }
 }
 
+TEST_F(DocumentPackageTest, WhatASaveInPlaceCannotMoveKeepsThePackageAsItWasBesideTheNewOne)
+{
+    savedDocument();
+    const auto document = open();
+    ASSERT_TRUE(document);
+    // A folder its owner may not write to cannot move to another folder.
+    const QString locked = QDir(packagePath).filePath(QStringLiteral("Locked"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    replacePackageFile(QStringLiteral("Locked/survey.txt"), "survey");
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0555), 0);
+    addSquares(*activeMappingLayer(*document), 1);
+    document->undoManager()->closeAutomaticGroup();
+    {
+        const testsupport::OwnerAccessOnly owner;
+        document->saveDocument(nullptr);
+    }
+    platform::RunLoop::runUntilIdle();
+    QMessageBox* alert = shownAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->informativeText(),
+              QStringLiteral("“Locked” was left out: Permission denied; the package as it was is kept as “Map.qvnl.kept”."));
+    alert->buttons().first()->click();
+    platform::RunLoop::runUntilIdle();
+    const QString kept = folder.filePath(QStringLiteral("Map.qvnl.kept"));
+    QFile survey(kept + QStringLiteral("/Locked/survey.txt"));
+    EXPECT_TRUE(survey.open(QIODevice::ReadOnly) && survey.readAll() == "survey");
+    const auto reopened = open();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(objectCount(*reopened->drawing()), objectCount(*document->drawing()));
+    ::chmod(QFile::encodeName(kept + QStringLiteral("/Locked")).constData(), 0755); // for the folder's removal
+}
+
 TEST_F(DocumentPackageTest, APackageRenamedWhileOpenStillCarriesItsFiles)
 {
     savedDocument();

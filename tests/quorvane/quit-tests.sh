@@ -2,10 +2,11 @@
 # Starts the application as a user would, under a virtual X server, and quits it with Ctrl+Q: with an
 # image and with an SVG named on the command line, after opening the Styles & Symbols palette, after
 # the Ruler then another tool over repositioned content, and with a map whose contour layer is active
-# (its panel shows), and with an unsaved map in Reposition Content answered through keys typed into
-# the map's window while its question and Save As panel show. A case fails when a step fails, the
-# application does not end with status 0, its error output holds a sanitizer report, or it has not
-# ended within the case time limit (see cases-within-a-time-limit.sh).
+# (its panel shows), with an unsaved map in Reposition Content answered through keys typed into the
+# map's window while its question and Save As panel show, and with an edited map whose kept file
+# went, answered Save, which tells the file was left out before the quit goes on. A case fails when
+# a step fails, the application does not end with status 0, its error output holds a sanitizer
+# report, or it has not ended within the case time limit (see cases-within-a-time-limit.sh).
 #   tests/quorvane/quit-tests.sh path/to/quorvane
 # Needs Xvfb and xdotool (apt-get install -y xvfb xdotool).
 set -euo pipefail
@@ -62,6 +63,31 @@ keys_typed_into_a_window_with_a_sheet() {
   window_gone "$1"
 }
 
+# A map given a layer and saved with notes put into its package, which then go behind its back:
+# another layer, then Quit answered Save with Return saves the map leaving the notes out and shows
+# the warning before the quit goes on; Return answers it and the application ends.
+kept_notes_gone_then_quit_with_save() {
+  local package="$scratch/$QUIT_CASE/terrain.qvnl" tries before warning
+  after_welcome "$2"
+  echo "Bring the red pens." >"$package/notes.txt"
+  keys_to "$1" alt+l Return ctrl+s
+  note_step "waiting for the save that keeps the notes"
+  for tries in $(seq 100); do
+    [ "$package/VL_Content.drawing" -nt "$package/notes.txt" ] && break
+    sleep 0.2
+  done
+  rm "$package/notes.txt"
+  keys_to "$1" alt+l Return
+  before=$(shown_windows "$2")
+  keys_to "$1" ctrl+q
+  newly_shown_window "$2" "$before" >/dev/null || return 1
+  before=$(shown_windows "$2")
+  keys_to "$1" Return
+  warning=$(newly_shown_window "$2" "$before" 20) || return 1
+  keys_to "$warning" Return
+  window_gone "$1"
+}
+
 # run_case NAME FILE STEPS [TITLE]: starts the application with FILE (which opens as a new map
 # unless it is one), runs STEPS on the map's window (titled TITLE, "Untitled" by default), and quits.
 # Runs as a process of its own (the script with QUIT_CASE set), within the case time limit.
@@ -103,6 +129,7 @@ cases=(
   "ruler-then-another-tool field.svg ruler_then_selection_tool"
   "quit-answered-in-a-window-with-a-sheet field.png keys_typed_into_a_window_with_a_sheet"
   "map-with-its-contour-layer-active terrain.qvnl contour_panel_shown terrain"
+  "quit-with-save-after-a-kept-file-went terrain.qvnl kept_notes_gone_then_quit_with_save terrain"
 )
 share_time_limit "${#cases[@]}"
 scratch=$(mktemp -d)
