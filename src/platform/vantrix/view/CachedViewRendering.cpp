@@ -533,6 +533,10 @@ void CachedViewRendering::finishRendering()
         m_background->waitUntilIdle();
         takeFinishedTiles();
     }
+    // Jobs of earlier paints may still draw, and tiles they finished may wait for a slow paint's
+    // turn: the view is settled only once they have ended and shown.
+    m_background->waitUntilIdle();
+    takeFinishedTiles();
     m_view.viewport()->update();
 }
 
