@@ -10,14 +10,7 @@
 #include "app/document/MapDocumentPackage.h"
 #include "app/document/VXQMappingLayer.h"
 #include "app/document/ZQTrueQuorvaneDocument.h"
-#include "mapscale/MapScaleClasses.h"
-#include "platform/foundation/FoundationClasses.h"
-#include "platform/measurement/MeasurementClasses.h"
 #include "platform/vantrix/drawables/VXImageShape.h"
-#include "platform/vantrix/model/VantrixDrawingClasses.h"
-#include "platform/vantrix/styles/VantrixComponentClasses.h"
-#include "platform/vantrix/styles/VantrixStyleClasses.h"
-#include "platform/vantrix/text/VantrixTextClasses.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -31,18 +24,6 @@
 namespace {
 
 constexpr double kTargetRatio = 2.5;
-
-void registerClasses()
-{
-    registerFoundationClasses();
-    registerMeasurementClasses();
-    registerMapScaleClasses();
-    registerVantrixStyleClasses();
-    registerVantrixComponentClasses();
-    registerVantrixTextClasses();
-    registerVantrixDrawingClasses();
-    registerAppClasses();
-}
 
 // Noise does not compress: the file is about as large as its pixels.
 QByteArray noisePNG(int side)
@@ -91,7 +72,7 @@ int main(int argc, char** argv)
 {
     bench::useOffscreenPlatformUnlessTold();
     QApplication app(argc, argv);
-    registerClasses();
+    registerAppClasses(); // and those of every library below
     const int side = argc > 1 ? std::max(64, std::atoi(argv[1])) : 6400;
     QTemporaryDir folder;
     const QUrl url = QUrl::fromLocalFile(folder.filePath(QStringLiteral("Image.qvnl")));
