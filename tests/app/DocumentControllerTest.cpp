@@ -155,6 +155,32 @@ TEST_F(DocumentControllerTypes, UnknownTypesAndUnreadableFilesFailWith101)
     EXPECT_TRUE(controller.documents().isEmpty());
 }
 
+// What this process has read from files and pipes so far, in the kernel's count.
+qint64 bytesReadSoFar()
+{
+    QFile io("/proc/self/io");
+    EXPECT_TRUE(io.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    ADD_FAILURE() << "no count of bytes read";
+    return 0;
+}
+
+TEST_F(DocumentControllerTypes, AMapThatIsOneLargeFileIsRefusedForWhatItIsWithNothingRead)
+{
+    constexpr qint64 kSize = qint64(64) << 20; // all hole: costs the disk nothing
+    QFile big(folder.filePath("Big.qvnl"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(kSize));
+    big.close();
+    const qint64 before = bytesReadSoFar();
+    EXPECT_FALSE(open("Big.qvnl"));
+    EXPECT_LT(bytesReadSoFar() - before, kSize / 64);
+    EXPECT_EQ(platform::DocumentError::failureReason(error), "the document is a single file, not a package");
+    EXPECT_EQ(error.localizedDescription(), "The document “Big.qvnl” could not be opened.");
+    EXPECT_TRUE(controller.documents().isEmpty());
+}
+
 TEST_F(DocumentControllerTypes, MapPackagesOpenAsMapsAndTemplatesAsUntitledCopies)
 {
     const auto saved = std::dynamic_pointer_cast<ZQQuorvaneDocument>(

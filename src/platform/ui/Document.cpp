@@ -135,7 +135,13 @@ bool Document::readFromFileWrapperOfTypeError(const FileWrapper& wrapper, const 
         setError(error, documentError(QStringLiteral("documents of type “%1” are not folders").arg(typeName)));
         return false;
     }
-    return readFromDataOfTypeError(wrapper.regularFileContents(), typeName, error);
+    QString reason;
+    const std::optional<QByteArray> data = wrapper.readRegularFileContents(&reason);
+    if (!data) {
+        setError(error, documentError(reason));
+        return false;
+    }
+    return readFromDataOfTypeError(*data, typeName, error);
 }
 
 bool Document::readFromDataOfTypeError(const QByteArray&, const QString& typeName, QuorvaneError* error)

@@ -593,6 +593,17 @@ bool swapIntoPlace(const QString& staged, const QString& target, QString* reason
     return true;
 }
 
+// A single file read on demand: opened to learn that it is a regular file and its size, nothing read.
+std::optional<FileWrapper> regularFileOnDemand(const QFileInfo& info, QString* reason)
+{
+    const std::optional<RegularFile> file =
+        RegularFile::open(info.absoluteFilePath(), std::numeric_limits<qint64>::max(), reason, SymbolicLinks::Refuse);
+    const std::shared_ptr<HeldFolder> folder = file ? HeldFolder::open(info.absolutePath(), reason) : nullptr;
+    if (!folder)
+        return std::nullopt;
+    return FileWrapper::regularFileInFolder(folder, info.fileName(), file->size(), info.fileName());
+}
+
 } // namespace
 
 FileWrapper FileWrapper::regularFile(const QByteArray& contents, const QString& filename)
@@ -744,6 +755,8 @@ std::optional<FileWrapper> FileWrapper::readFromPath(const QString& path, Quorva
         TreeReader reader(reading);
         wrapper = reader.read(info);
         reason = reader.reason;
+    } else if (reading == Reading::OnDemand) {
+        wrapper = regularFileOnDemand(info, &reason);
     } else if (std::optional<QByteArray> contents =
                    readRegularFile(path, memoryAReaderMayTake(), &reason, SymbolicLinks::Refuse)) {
         wrapper = regularFile(*contents, info.fileName());

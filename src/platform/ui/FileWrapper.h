@@ -40,7 +40,8 @@ class FileWrapper {
 public:
     enum class Kind { RegularFile, Directory };
 
-    // How reading treats the regular files inside a folder (a single file is always read whole).
+    // How reading treats regular files: read on demand, a single file is too, so a caller that
+    // wants a folder refuses one from its kind, nothing read.
     enum class Reading { Whole, OnDemand };
 
     static constexpr int kMaximumDepth = 64;
