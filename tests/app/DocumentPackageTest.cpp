@@ -40,8 +40,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <stdexcept>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using mapdocumenttest::activeMappingLayer;
 using mapdocumenttest::addSquares;
@@ -792,7 +794,9 @@ TEST_F(DocumentPackageTest, KeptFilesThatCannotBeCarriedOverAreLeftOutAndToldAft
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->icon(), QMessageBox::Warning);
     EXPECT_EQ(alert->text(), QStringLiteral("The document “Map.qvnl” was saved without some of the files it held."));
-    EXPECT_EQ(alert->informativeText(), QStringLiteral("“QuickLook/Credits.txt” was left out: “QuickLook”: Not a directory.\n"
+    // The link where the map writes its previews cannot stay, so the package as it was stays beside.
+    EXPECT_EQ(alert->informativeText(), QStringLiteral("“QuickLook” was left out: the document keeps its own files there; "
+                                                       "the package as it was is kept as “Map.qvnl.kept”.\n"
                                                        "“legend.txt” was left out: it is a symbolic link.\n"
                                                        "“notes.txt” was left out: No such file or directory.\n"
                                                        "“sources.txt” was left out: it is a folder."));
@@ -803,8 +807,12 @@ TEST_F(DocumentPackageTest, KeptFilesThatCannotBeCarriedOverAreLeftOutAndToldAft
     ASSERT_TRUE(reopened);
     EXPECT_EQ(objectCount(*reopened->drawing()), objectCount(*document->drawing()));
     EXPECT_EQ(packageFile(QStringLiteral("index.txt")), "kept");
+    // The user's link and folder stay in place of the kept files.
     EXPECT_EQ(QDir(packagePath).entryList({QStringLiteral("*.txt")}, QDir::AllEntries | QDir::System),
-              QStringList{QStringLiteral("index.txt")});
+              (QStringList{"index.txt", "legend.txt", "sources.txt"}));
+    EXPECT_EQ(QFileInfo(package.filePath(QStringLiteral("legend.txt"))).symLinkTarget(), outside.filePath(QStringLiteral("Credits.txt")));
+    EXPECT_TRUE(QFileInfo(package.filePath(QStringLiteral("sources.txt"))).isDir());
+    EXPECT_EQ(QFileInfo(folder.filePath(QStringLiteral("Map.qvnl.kept/QuickLook"))).symLinkTarget(), outside.path());
     EXPECT_EQ(QDir(package.filePath(QStringLiteral("QuickLook"))).entryList(QDir::Files),
               (QStringList{MapDocumentPackage::kPreviewFileName, MapDocumentPackage::kThumbnailFileName}));
 
@@ -854,18 +862,24 @@ TEST_F(DocumentPackageTest, ASaveInPlaceDeletesNothingItDidNotWriteAndSaveAsAndS
     ASSERT_TRUE(package.mkdir(QStringLiteral("Empty")));
     const QString legend = package.filePath(QStringLiteral("legend.txt"));
     ASSERT_EQ(::chmod(QFile::encodeName(legend).constData(), 0), 0);
-    auto expected = entriesNotWritten(packagePath);
-    expected.remove(QStringLiteral("Empty")); // nothing in it to lose
+    const auto expected = entriesNotWritten(packagePath);
     addSquares(*activeMappingLayer(*document), 1);
     document->undoManager()->closeAutomaticGroup();
     {
         const testsupport::OwnerAccessOnly owner;
         ASSERT_FALSE(QFile(legend).open(QIODevice::ReadOnly));
+        testsupport::LogCapture log;
         document->saveDocument(nullptr);
+        EXPECT_FALSE(log.contains(QStringLiteral("legend.txt"))) << qPrintable(log.lines.join('\n'));
     }
     EXPECT_FALSE(document->isDocumentEdited());
     platform::RunLoop::runUntilIdle();
-    EXPECT_EQ(shownAlert(), nullptr); // nothing was left out
+    // Only the kept file the user's folder took the place of is left out.
+    QMessageBox* told = shownAlert();
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->informativeText(), QStringLiteral("“notes.txt” was left out: it is a folder."));
+    told->buttons().first()->click();
+    platform::RunLoop::runUntilIdle();
     // The very files and folders, moved or linked into the new package, and nothing beside it.
     EXPECT_EQ(entriesNotWritten(packagePath), expected);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -894,11 +908,100 @@ TEST_F(DocumentPackageTest, ASaveInPlaceDeletesNothingItDidNotWriteAndSaveAsAndS
         platform::RunLoop::runUntilIdle();
         EXPECT_EQ(entriesNotWritten(packagePath), original) << qPrintable(path);
         QStringList copied = entriesNotWritten(path).keys();
-        EXPECT_EQ(copied, (QStringList{"QuickLook/Credits.txt", "Sketches", "Sketches/Old", "Sketches/Old/first.txt",
+        EXPECT_EQ(copied, (QStringList{"Empty", "QuickLook/Credits.txt", "Sketches", "Sketches/Old", "Sketches/Old/first.txt",
                                        "added.txt", "notes.txt", "notes.txt/inner.txt"}));
         QFile inner(path + QStringLiteral("/notes.txt/inner.txt"));
         EXPECT_TRUE(inner.open(QIODevice::ReadOnly) && inner.readAll() == "inner");
     }
+}
+
+// Where the link at `path` points, as written in it.
+QString linkTarget(const QString& path)
+{
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+    return length < 0 ? QString() : QFile::decodeName(QByteArray(target, length));
+}
+
+// What the user left in a package beside what the map writes: each entry with its kind and what
+// it holds (a file's bytes, a link's target, nothing for a folder).
+QMap<QString, QString> userEntries(const QString& package)
+{
+    QMap<QString, QString> entries;
+    QDirIterator found(package, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (found.hasNext()) {
+        const QFileInfo entry = found.nextFileInfo();
+        const QString path = QDir(package).relativeFilePath(entry.filePath());
+        if (path == MapDocumentPackage::kQuickLookFolderName || MapDocumentPackage::writtenPaths().contains(path))
+            continue;
+        QFile file(entry.filePath());
+        entries.insert(path, entry.isSymLink() ? QStringLiteral("link to ") + linkTarget(entry.filePath())
+                             : entry.isDir()   ? QStringLiteral("folder")
+                             : file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
+                                                              : QStringLiteral("unreadable"));
+    }
+    return entries;
+}
+
+TEST_F(DocumentPackageTest, AUsersEntryOfAnotherKindStaysInPlaceOfTheKeptOneAndLinksAreCarriedAsLinks)
+{
+    savedDocument();
+    replacePackageFile(QStringLiteral("notes.txt"), "kept");
+    QDir package(packagePath), outside(folder.filePath(QStringLiteral("outside")));
+    for (const char* kept : {"extra", "moved"}) {
+        ASSERT_TRUE(package.mkdir(QString::fromLatin1(kept)));
+        replacePackageFile(QString::fromLatin1(kept) + QStringLiteral("/a.txt"), "a");
+    }
+    const auto document = open();
+    ASSERT_TRUE(document);
+    // While it is open: a kept folder becomes a file, another a link to where it went; a kept file
+    // becomes a folder holding a file and a relative link; a link and an empty folder come.
+    ASSERT_TRUE(QDir(package.filePath(QStringLiteral("extra"))).removeRecursively());
+    replacePackageFile(QStringLiteral("extra"), "USER FILE");
+    ASSERT_TRUE(package.rename(QStringLiteral("moved"), outside.path()));
+    ASSERT_TRUE(QFile::link(outside.path(), package.filePath(QStringLiteral("moved"))));
+    ASSERT_TRUE(package.remove(QStringLiteral("notes.txt")) && package.mkdir(QStringLiteral("notes.txt")));
+    replacePackageFile(QStringLiteral("notes.txt/inner.txt"), "inner");
+    ASSERT_TRUE(QFile::link(QStringLiteral("../outside"), package.filePath(QStringLiteral("notes.txt/outlink"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/nowhere/at/all"), package.filePath(QStringLiteral("shortcut"))));
+    ASSERT_TRUE(package.mkdir(QStringLiteral("Empty")));
+    const QMap<QString, QString> users = userEntries(packagePath);
+    ASSERT_EQ(users.size(), 7);
+    ASSERT_EQ(users.value(QStringLiteral("notes.txt/outlink")), QStringLiteral("link to ../outside"));
+
+    addSquares(*activeMappingLayer(*document), 1);
+    document->undoManager()->closeAutomaticGroup();
+    document->saveDocument(nullptr);
+    platform::RunLoop::runUntilIdle();
+    QMessageBox* alert = shownAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->informativeText(), QStringLiteral("“extra” was left out: it is a file.\n"
+                                                       "“moved” was left out: it is a symbolic link.\n"
+                                                       "“notes.txt” was left out: it is a folder."));
+    alert->buttons().first()->click();
+    platform::RunLoop::runUntilIdle();
+    EXPECT_EQ(userEntries(packagePath), users);
+
+    // Read again after the save, what the user left is the map's to keep: a second save, Save As
+    // and a reopened map's save carry all of it, links as links, and tell nothing.
+    save(*document);
+    const QString elsewhere = folder.filePath(QStringLiteral("Elsewhere.qvnl"));
+    QuorvaneError error;
+    ASSERT_TRUE(document->saveToURLOfTypeForSaveOperationError(QUrl::fromLocalFile(elsewhere), kZQMapDocumentType,
+                                                               platform::Document::SaveAsOperation, &error));
+    platform::RunLoop::runUntilIdle();
+    EXPECT_EQ(shownAlert(), nullptr);
+    EXPECT_EQ(userEntries(packagePath), users);
+    EXPECT_EQ(userEntries(elsewhere), users);
+    const auto reopened = open();
+    ASSERT_TRUE(reopened);
+    save(*reopened);
+    platform::RunLoop::runUntilIdle();
+    EXPECT_EQ(shownAlert(), nullptr);
+    EXPECT_EQ(userEntries(packagePath), users);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"Elsewhere.qvnl", "Map.qvnl", "outside"}));
 }
 
 TEST_F(DocumentPackageTest, WhatASaveInPlaceCannotMoveKeepsThePackageAsItWasBesideTheNewOne)

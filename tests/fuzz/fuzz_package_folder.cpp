@@ -2,8 +2,8 @@
 // (see ScratchFolder.h), whose members may be links (in and out of the package, to devices),
 // pipes, folders, sparse or huge files, with any names. Reading on demand must refuse with a
 // reason or answer a tree that holds nothing from outside the package, the same tree reading
-// it whole answers, that writes and reads back the same, and that the map document then reads
-// or refuses with a reason.
+// it whole answers but for the links it keeps, that writes and reads back the same, and that
+// the map document then reads or refuses with a reason.
 #include "FuzzSupport.h"
 #include "ScratchFolder.h"
 
@@ -43,12 +43,25 @@ bool holds(const FileWrapper& wrapper, const QByteArray& contents, const QString
                        [&](const FileWrapper& child) { return holds(child, contents, folder); });
 }
 
+// The tree as reading whole answers it: only reading on demand keeps links.
+FileWrapper withoutLinks(const FileWrapper& tree)
+{
+    FileWrapper copy = tree;
+    for (const FileWrapper& child : tree.fileWrappers()) {
+        if (child.isSymbolicLink())
+            copy.removeFileWrapperNamed(child.filename());
+        else if (child.isDirectory())
+            copy.addFileWrapper(withoutLinks(child));
+    }
+    return copy;
+}
+
 void requireSameAfterWriting(const FileWrapper& package, const QString& path)
 {
     QuorvaneError error;
     if (!package.writeToPath(path, &error))
         qFatal("a package that read could not be written: %s", qPrintable(error.localizedDescription()));
-    std::optional<FileWrapper> again = FileWrapper::readFromPath(path, &error);
+    std::optional<FileWrapper> again = FileWrapper::readFromPath(path, &error, FileWrapper::Reading::OnDemand);
     if (!again)
         qFatal("a written package could not be read: %s", qPrintable(error.localizedDescription()));
     again->setFilename(package.filename());
@@ -80,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         qFatal("a package read a file outside its folder");
     if (claimed <= kLargestRoundTrip) {
         const std::optional<FileWrapper> whole = FileWrapper::readFromPath(folder.path(), &error);
-        if (whole && *whole != *package)
+        if (whole && *whole != withoutLinks(*package))
             qFatal("a package read whole differs from the same read on demand");
         requireSameAfterWriting(*package, folder.pathBeside(QStringLiteral("Copy.qvnl")));
     }

@@ -75,8 +75,8 @@ private:
     bool m_stopped = false;
 };
 
-// The regular file of that name; null with `reason` set when it is absent, left out on reading (a link,
-// a pipe) or a folder.
+// The regular file of that name; null with `reason` set when it is absent, left out on reading (a
+// pipe), a link or a folder.
 const FileWrapper* regularFile(const FileWrapper& package, const QString& name, QString* reason)
 {
     const FileWrapper* file = package.fileWrapperNamed(name);
@@ -84,6 +84,8 @@ const FileWrapper* regularFile(const FileWrapper& package, const QString& name, 
         *reason = QStringLiteral("“%1”: %2").arg(name, leftOut);
     else if (!file)
         *reason = QStringLiteral("“%1” is missing").arg(name);
+    else if (file->isSymbolicLink())
+        *reason = QStringLiteral("“%1”: it is a symbolic link").arg(name);
     else if (!file->isRegularFile())
         *reason = QStringLiteral("“%1” is not a file").arg(name);
     else
@@ -243,7 +245,11 @@ FileWrapper MapDocumentPackage::quickLookFolder(const VXDrawing& drawing, const 
     const QByteArray previewPDF = platform::ImageWriter::pdfRepresentation(
         size, [&](QPainter& painter) { painter.drawImage(QRectF(QPointF(), size), preview); });
 
-    FileWrapper folder = kept && kept->isDirectory() ? *kept : FileWrapper::directory(kQuickLookFolderName);
+    // Made anew: the previews are written whatever became of the folder read.
+    FileWrapper folder = FileWrapper::directory(kQuickLookFolderName);
+    if (kept && kept->isDirectory())
+        for (const FileWrapper& file : kept->fileWrappers())
+            folder.addFileWrapper(file);
     folder.addRegularFileWithContentsFilename(platform::ImageWriter::JPEGRepresentationWithSizeCompression(
                                                   preview, pixelSizeFitting(size, kThumbnailSide), 0.8),
                                               kThumbnailFileName);

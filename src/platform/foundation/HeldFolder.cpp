@@ -2,16 +2,15 @@
 
 #include <QFile>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
-namespace {
-
 // The folders passed on the way to a file, each closed once the next is open.
-class Descent {
+class HeldFolder::Descent {
 public:
     explicit Descent(int root) : m_current(root), m_root(root) {}
     ~Descent() { leave(); }
@@ -40,8 +39,6 @@ private:
     int m_current;
     int m_root;
 };
-
-} // namespace
 
 std::optional<HeldFolder::Identity> HeldFolder::identityAt(const QString& path)
 {
@@ -91,14 +88,66 @@ std::optional<RegularFile> HeldFolder::openRegularFile(const QString& relativePa
 {
     const QList<QByteArray> names = QFile::encodeName(relativePath).split('/');
     Descent descent(m_descriptor);
+    if (!descendToParent(descent, names, reason))
+        return std::nullopt;
+    return RegularFile::openInFolder(descent.current(), names.last(), maximumSize, reason);
+}
+
+bool HeldFolder::holdsFolder(const QString& relativePath, QString* reason) const
+{
+    const QList<QByteArray> names = QFile::encodeName(relativePath).split('/');
+    Descent descent(m_descriptor);
+    const std::optional<mode_t> mode = modeAt(descent, names, reason);
+    if (mode && !S_ISDIR(*mode) && reason)
+        *reason = kindOfEntry(*mode);
+    return mode && S_ISDIR(*mode);
+}
+
+std::optional<QByteArray> HeldFolder::readSymbolicLink(const QString& relativePath, QString* reason) const
+{
+    const QList<QByteArray> names = QFile::encodeName(relativePath).split('/');
+    Descent descent(m_descriptor);
+    const std::optional<mode_t> mode = modeAt(descent, names, reason);
+    if (!mode)
+        return std::nullopt;
+    if (!S_ISLNK(*mode)) {
+        if (reason)
+            *reason = kindOfEntry(*mode);
+        return std::nullopt;
+    }
+    QByteArray target(PATH_MAX, Qt::Uninitialized);
+    const ssize_t length = ::readlinkat(descent.current(), names.last().constData(), target.data(), size_t(target.size()));
+    if (length < 0 || length == target.size()) {
+        if (reason)
+            *reason = length < 0 ? qt_error_string(errno) : QStringLiteral("its target is too long");
+        return std::nullopt;
+    }
+    target.truncate(length);
+    return target;
+}
+
+bool HeldFolder::descendToParent(Descent& descent, const QList<QByteArray>& names, QString* reason)
+{
     for (qsizetype i = 0; i + 1 < names.size(); ++i) {
         if (!descent.enter(names[i])) {
             if (reason)
                 *reason = QStringLiteral("“%1”: %2").arg(QFile::decodeName(names[i]), qt_error_string(errno));
-            return std::nullopt;
+            return false;
         }
     }
-    return RegularFile::openInFolder(descent.current(), names.last(), maximumSize, reason);
+    return true;
+}
+
+std::optional<mode_t> HeldFolder::modeAt(Descent& descent, const QList<QByteArray>& names, QString* reason)
+{
+    if (!descendToParent(descent, names, reason))
+        return std::nullopt;
+    struct stat status {};
+    if (::fstatat(descent.current(), names.last().constData(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+        return status.st_mode;
+    if (reason)
+        *reason = qt_error_string(errno);
+    return std::nullopt;
 }
 
 } // namespace platform

@@ -7,6 +7,8 @@
 
 #include "platform/foundation/RegularFile.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -42,9 +44,20 @@ public:
     // words when it is gone or is no regular file any more.
     std::optional<RegularFile> openRegularFile(const QString& relativePath, qint64 maximumSize,
                                                QString* reason = nullptr) const;
+    // Whether there is a folder at `relativePath`; false with `reason` ("it is a file") when not.
+    bool holdsFolder(const QString& relativePath, QString* reason = nullptr) const;
+    // Where the symbolic link at `relativePath` points, read, not followed; nullopt with `reason`
+    // when it is gone or is no link any more.
+    std::optional<QByteArray> readSymbolicLink(const QString& relativePath, QString* reason = nullptr) const;
 
 private:
+    class Descent;
+
     HeldFolder(int descriptor, Identity identity) : m_descriptor(descriptor), m_identity(identity) {}
+    // Enters each folder of `names` but the last; false with `reason` naming the one that is no folder.
+    static bool descendToParent(Descent& descent, const QList<QByteArray>& names, QString* reason);
+    // The mode of the entry `names` leads to, not followed, with `descent` left in its folder.
+    static std::optional<mode_t> modeAt(Descent& descent, const QList<QByteArray>& names, QString* reason);
 
     int m_descriptor = -1;
     Identity m_identity;

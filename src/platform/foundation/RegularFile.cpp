@@ -16,8 +16,12 @@ namespace {
 
 constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
-QString kindOfSpecialFile(mode_t mode)
+} // namespace
+
+QString kindOfEntry(mode_t mode)
 {
+    if (S_ISREG(mode))
+        return QStringLiteral("it is a file");
     if (S_ISDIR(mode))
         return QStringLiteral("it is a folder");
     if (S_ISLNK(mode))
@@ -30,6 +34,8 @@ QString kindOfSpecialFile(mode_t mode)
         return QStringLiteral("it is a device, not a file");
     return QStringLiteral("it is not a regular file");
 }
+
+namespace {
 
 std::nullopt_t refuse(QString* reason, const QString& why)
 {
@@ -74,7 +80,7 @@ std::optional<RegularFile> RegularFile::open(const QString& path, qint64 maximum
         return refuse(reason, error);
     }
     if (!S_ISREG(status.st_mode))
-        return refuse(reason, kindOfSpecialFile(status.st_mode));
+        return refuse(reason, kindOfEntry(status.st_mode));
 
     // Non-blocking, so that a pipe put in the file's place since cannot hold the open.
     const int flags = kOpenFlags | (links == SymbolicLinks::Refuse ? O_NOFOLLOW : 0);
@@ -88,7 +94,7 @@ std::optional<RegularFile> RegularFile::openInFolder(int folder, const QByteArra
     if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return refuse(reason, qt_error_string(errno));
     if (!S_ISREG(status.st_mode))
-        return refuse(reason, kindOfSpecialFile(status.st_mode));
+        return refuse(reason, kindOfEntry(status.st_mode));
     return adopt(::openat(folder, name.constData(), kOpenFlags | O_NOFOLLOW), maximumSize, reason);
 }
 
@@ -96,12 +102,12 @@ std::optional<RegularFile> RegularFile::adopt(int descriptor, qint64 maximumSize
 {
     RegularFile file(descriptor, 0);
     if (file.m_descriptor < 0)
-        return refuse(reason, errno == ELOOP ? kindOfSpecialFile(S_IFLNK) : qt_error_string(errno));
+        return refuse(reason, errno == ELOOP ? kindOfEntry(S_IFLNK) : qt_error_string(errno));
     struct stat status {};
     if (::fstat(file.m_descriptor, &status) != 0)
         return refuse(reason, qt_error_string(errno));
     if (!S_ISREG(status.st_mode))
-        return refuse(reason, kindOfSpecialFile(status.st_mode));
+        return refuse(reason, kindOfEntry(status.st_mode));
     if (status.st_size > maximumSize)
         return refuse(reason, QStringLiteral("it is larger than %1")
                                   .arg(QLocale::c().formattedDataSize(maximumSize, 0,
@@ -151,7 +157,7 @@ QString reasonIsNotRegularFile(const QString& path)
     struct stat status {};
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode))
         return {};
-    return kindOfSpecialFile(status.st_mode);
+    return kindOfEntry(status.st_mode);
 }
 
 bool writeRegularFileAtomically(const QString& path, const QByteArray& data, QString* reason)

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <sys/types.h>
 
 namespace platform {
 
@@ -44,6 +45,10 @@ private:
     int m_descriptor = -1;
     qint64 m_size = 0;
 };
+
+// What an entry of `mode` is, in the words of open's reasons: "it is a folder", "it is a
+// symbolic link", "it is a file".
+QString kindOfEntry(mode_t mode);
 
 // Why the entry at `path` (a symbolic link not followed) is no regular file, in the words of
 // open's reasons ("it is a pipe, not a file"); empty when it is one or cannot be looked at.

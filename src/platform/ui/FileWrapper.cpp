@@ -50,7 +50,7 @@ QString formattedSize(qint64 bytes)
 // Reads a tree in two passes. The first walks the folders, counting entries and adding up
 // file sizes, so that a tree past the limits or larger than the memory available is refused
 // before any file is read; the second reads each file at its size, still within the total
-// measured, or, reading on demand, notes where each file is.
+// measured, or, reading on demand, notes where each file, folder and link is.
 class TreeReader {
 public:
     explicit TreeReader(FileWrapper::Reading reading) : m_reading(reading) {}
@@ -66,7 +66,7 @@ public:
             return std::nullopt;
         if (m_reading == FileWrapper::Reading::Whole && !memoryIsAvailableFor(m_totalSize))
             return fail(QStringLiteral("its files take %1 in all, more than the memory available").arg(formattedSize(m_totalSize)));
-        return load(*tree);
+        return load(*tree, true);
     }
 
     QString reason;
@@ -77,6 +77,7 @@ private:
         QString path;
         qint64 size = 0;
         bool isDirectory = false;
+        bool isLink = false;
         std::vector<Entry> children; // sorted by name
         QMap<QString, QString> leftOut; // special entries, and why
     };
@@ -85,7 +86,7 @@ private:
     {
         if (depth > FileWrapper::kMaximumDepth)
             return fail(QStringLiteral("its folders are nested too deeply"));
-        Entry entry{info.fileName(), info.absoluteFilePath(), info.isDir() ? 0 : info.size(), info.isDir(), {}, {}};
+        Entry entry{info.fileName(), info.absoluteFilePath(), info.isDir() ? 0 : info.size(), info.isDir(), false, {}, {}};
         if (!entry.isDirectory) {
             m_totalSize += entry.size;
             return entry;
@@ -95,6 +96,10 @@ private:
             const QFileInfo child = entries.nextFileInfo();
             if (++m_entryCount > FileWrapper::kMaximumEntryCount)
                 return fail(QStringLiteral("it holds too many files (more than %1)").arg(FileWrapper::kMaximumEntryCount));
+            if (child.isSymLink() && m_reading == FileWrapper::Reading::OnDemand) {
+                entry.children.push_back({child.fileName(), child.absoluteFilePath(), 0, false, true, {}, {}});
+                continue;
+            }
             if (child.isSymLink() || (!child.isDir() && !child.isFile())) {
                 LogEvent(kFileEvent, QStringLiteral("skipped '%1': not a plain file or folder").arg(child.filePath()));
                 entry.leftOut.insert(child.fileName(), reasonIsNotRegularFile(child.filePath()));
@@ -110,20 +115,25 @@ private:
         return entry;
     }
 
-    std::optional<FileWrapper> load(const Entry& entry)
+    // The root is the tree itself, written wherever it is asked to be: no place of its own.
+    std::optional<FileWrapper> load(const Entry& entry, bool isRoot = false)
     {
+        const QString place = m_root.relativeFilePath(entry.path);
+        if (entry.isLink)
+            return FileWrapper::symbolicLinkInFolder(m_folder, place, entry.name);
         if (!entry.isDirectory && m_reading == FileWrapper::Reading::OnDemand)
-            return FileWrapper::regularFileInFolder(m_folder, m_root.relativeFilePath(entry.path), entry.size, entry.name);
+            return FileWrapper::regularFileInFolder(m_folder, place, entry.size, entry.name);
         if (!entry.isDirectory) {
             QString why;
             std::optional<QByteArray> contents =
                 readRegularFile(entry.path, m_totalSize - m_readSize, &why, SymbolicLinks::Refuse);
             if (!contents)
-                return fail(QStringLiteral("“%1”: %2").arg(m_root.relativeFilePath(entry.path), why));
+                return fail(QStringLiteral("“%1”: %2").arg(place, why));
             m_readSize += contents->size();
             return FileWrapper::regularFile(*contents, entry.name);
         }
-        FileWrapper directory = FileWrapper::directory(entry.name);
+        FileWrapper directory = m_folder && !isRoot ? FileWrapper::directoryInFolder(m_folder, place, entry.name)
+                                                    : FileWrapper::directory(entry.name);
         for (auto leftOut = entry.leftOut.cbegin(); leftOut != entry.leftOut.cend(); ++leftOut)
             directory.noteEntryLeftOut(leftOut.key(), leftOut.value());
         for (const Entry& child : entry.children) {
@@ -166,7 +176,8 @@ private:
 // Writes a tree where nothing is yet, a piece at a time, telling the fraction of its bytes
 // written. A file read on demand is copied with its mode and times, or, when it lies in the
 // folder this write replaces (which goes once the new tree takes its place), linked into the
-// new tree; one that can no longer be read is left out and reported.
+// new tree; a link read on demand is made anew where it points now. An entry read on demand
+// that is gone or of another kind is left out and reported, a folder as one entry.
 class TreeWriter {
 public:
     TreeWriter(const FileWrapper& tree, Durability durability, std::optional<HeldFolder::Identity> replaced,
@@ -201,10 +212,14 @@ private:
 
     bool writeEntry(const FileWrapper& entry, int folder, const QByteArray& name, const QString& path)
     {
-        if (entry.regularFileFolder())
+        if (entry.isSymbolicLink())
+            return carryLink(entry, folder, name, path);
+        if (entry.isRegularFile() && entry.heldFolder())
             return carryOver(entry, folder, name, path);
         if (entry.isRegularFile())
             return writeFile(entry.regularFileContents(), folder, name);
+        if (QString why; !entry.isFolderOnDisk(&why))
+            return leaveOut(entry, path, why);
         if (::mkdirat(folder, name.constData(), 0777) != 0)
             return failWithSystemReason();
         const int created = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -240,9 +255,18 @@ private:
         return close(fd, written == contents.size() && synced(fd));
     }
 
+    bool carryLink(const FileWrapper& entry, int folder, const QByteArray& name, const QString& path)
+    {
+        QString why;
+        const std::optional<QByteArray> destination = entry.symbolicLinkDestination(&why);
+        if (!destination)
+            return leaveOut(entry, path, why);
+        return ::symlinkat(destination->constData(), folder, name.constData()) == 0 || failWithSystemReason();
+    }
+
     bool carryOver(const FileWrapper& entry, int folder, const QByteArray& name, const QString& path)
     {
-        const bool inReplacedFolder = m_replaced && entry.regularFileFolder()->identity() == *m_replaced;
+        const bool inReplacedFolder = m_replaced && entry.heldFolder()->identity() == *m_replaced;
         QString why;
         const std::optional<RegularFile> source = entry.openRegularFileOnDisk(std::numeric_limits<qint64>::max(), &why);
         if (!source)
@@ -367,9 +391,8 @@ private:
 
     bool leaveOut(const FileWrapper& entry, const QString& path, const QString& why)
     {
-        LogEvent(kFileEvent, QStringLiteral("left out '%1' of the save: %2").arg(path, why));
         m_leftOut.append({path, why});
-        advance(entry.regularFileSize());
+        advance(sizeOf(entry));
         return !m_stopped;
     }
 
@@ -412,34 +435,30 @@ private:
 };
 
 // Moves what a folder replaced holds beyond the folder that took its place into that one, as
-// it is: renamed, so nothing needs reading. An entry of both that is a folder in both is
-// looked into; otherwise the one written stays.
+// it is and whatever its kind: renamed, so nothing needs reading. An entry of both that is a
+// folder in both is looked into; of two others, the one replaced is the newer (what was written
+// was read from it) and takes the place, unless the writer puts its own there: that one is
+// told left out. Only the writer's own files go.
 class Remainder {
 public:
-    explicit Remainder(const QStringList& mayGo) : m_mayGo(mayGo) {}
+    explicit Remainder(const QStringList& writersOwn) : m_writersOwn(writersOwn) {}
 
     // `name` stands for the folder written in what is reported of it.
     void carryOver(const QString& replaced, const QString& written, const QString& name)
     {
         const int from = openFolder(AT_FDCWD, QFile::encodeName(replaced));
         if (from < 0)
-            return fail(name);
+            return fail(name, systemReason());
         const Closing closingFrom(from);
         const int to = openFolder(AT_FDCWD, QFile::encodeName(written));
         if (to < 0)
-            return fail(name);
+            return fail(name, systemReason());
         const Closing closingTo(to);
         carryOver(from, to, QString());
     }
 
-    // Whether `path` was moved, itself or with a folder holding it.
-    bool carried(const QString& path) const
-    {
-        return std::any_of(m_carried.cbegin(), m_carried.cend(), [&](const QString& moved) {
-            return path == moved || path.startsWith(moved + QLatin1Char('/'));
-        });
-    }
-
+    // What was moved, by path, with its mode.
+    QMap<QString, mode_t> carried;
     QList<FileWrapper::FileLeftOut> failed;
 
 private:
@@ -466,11 +485,12 @@ private:
         return found;
     }
 
-    static bool isEmptyFolder(int folder, const QByteArray& name)
+    // Where the writer puts a file of its own, or a folder holding one.
+    bool isWritersPlace(const QString& path) const
     {
-        const int inner = openFolder(folder, name);
-        const std::optional<std::vector<QByteArray>> held = inner >= 0 ? names(inner) : std::nullopt;
-        return held && held->empty();
+        return m_writersOwn.contains(path) || std::any_of(m_writersOwn.cbegin(), m_writersOwn.cend(), [&](const QString& own) {
+                   return own.startsWith(path + QLatin1Char('/'));
+               });
     }
 
     void carryOver(int from, int to, const QString& path)
@@ -478,24 +498,23 @@ private:
         const int listed = openFolder(from, ".");
         const std::optional<std::vector<QByteArray>> entries = listed >= 0 ? names(listed) : std::nullopt;
         if (!entries)
-            return fail(path);
+            return fail(path, systemReason());
         for (const QByteArray& name : *entries) {
             const QString entryPath = path.isEmpty() ? QFile::decodeName(name) : path + QLatin1Char('/') + QFile::decodeName(name);
             struct stat old {}, now {};
-            if (m_mayGo.contains(entryPath) || ::fstatat(from, name.constData(), &old, AT_SYMLINK_NOFOLLOW) != 0
-                || !(S_ISREG(old.st_mode) || S_ISDIR(old.st_mode)))
+            if (::fstatat(from, name.constData(), &old, AT_SYMLINK_NOFOLLOW) != 0
+                || (S_ISREG(old.st_mode) && m_writersOwn.contains(entryPath)))
                 continue;
-            if (::fstatat(to, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0) {
-                if (S_ISDIR(old.st_mode) && S_ISDIR(now.st_mode))
-                    carryOverFolder(from, to, name, entryPath);
-                continue;
-            }
-            if (S_ISDIR(old.st_mode) && isEmptyFolder(from, name))
-                continue;
-            if (::renameat(from, name.constData(), to, name.constData()) == 0)
-                m_carried.append(entryPath);
-            else
-                fail(entryPath);
+            if (::fstatat(to, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0)
+                move(from, to, name, entryPath, old.st_mode);
+            else if (S_ISDIR(old.st_mode) && S_ISDIR(now.st_mode))
+                carryOverFolder(from, to, name, entryPath);
+            else if (isWritersPlace(entryPath))
+                fail(entryPath, QStringLiteral("the document keeps its own files there"));
+            else if (S_ISDIR(old.st_mode) || S_ISDIR(now.st_mode))
+                fail(entryPath, kindOfEntry(old.st_mode)); // changed while it was written
+            else if (old.st_ino != now.st_ino || old.st_dev != now.st_dev)
+                move(from, to, name, entryPath, old.st_mode);
         }
     }
 
@@ -503,19 +522,27 @@ private:
     {
         const int inner = openFolder(from, name);
         if (inner < 0)
-            return fail(path);
+            return fail(path, systemReason());
         const Closing closingInner(inner);
         const int written = openFolder(to, name);
         if (written < 0)
-            return fail(path);
+            return fail(path, systemReason());
         const Closing closingWritten(written);
         carryOver(inner, written, path);
     }
 
-    void fail(const QString& path) { failed.append({path, systemReason()}); }
+    // Replaces what is at `name` in `to`, which is no folder, when there is something.
+    void move(int from, int to, const QByteArray& name, const QString& path, mode_t mode)
+    {
+        if (::renameat(from, name.constData(), to, name.constData()) == 0)
+            carried.insert(path, mode);
+        else
+            fail(path, systemReason());
+    }
 
-    const QStringList& m_mayGo;
-    QStringList m_carried;
+    void fail(const QString& path, const QString& reason) { failed.append({path, reason}); }
+
+    const QStringList& m_writersOwn;
 };
 
 // A hidden place beside the target, removed unless it was moved into place. Its name is
@@ -614,15 +641,46 @@ FileWrapper FileWrapper::regularFile(const QByteArray& contents, const QString& 
     return wrapper;
 }
 
+FileWrapper FileWrapper::inFolder(Kind kind, std::shared_ptr<HeldFolder> folder, const QString& relativePath,
+                                  const QString& filename)
+{
+    FileWrapper wrapper(kind);
+    wrapper.m_folder = std::move(folder);
+    wrapper.m_path = relativePath;
+    wrapper.m_filename = filename;
+    return wrapper;
+}
+
 FileWrapper FileWrapper::regularFileInFolder(std::shared_ptr<HeldFolder> folder, const QString& relativePath,
                                              qint64 size, const QString& filename)
 {
-    FileWrapper wrapper(Kind::RegularFile);
-    wrapper.m_folder = std::move(folder);
-    wrapper.m_path = relativePath;
+    FileWrapper wrapper = inFolder(Kind::RegularFile, std::move(folder), relativePath, filename);
     wrapper.m_size = size;
-    wrapper.m_filename = filename;
     return wrapper;
+}
+
+FileWrapper FileWrapper::directoryInFolder(std::shared_ptr<HeldFolder> folder, const QString& relativePath,
+                                           const QString& filename)
+{
+    return inFolder(Kind::Directory, std::move(folder), relativePath, filename);
+}
+
+FileWrapper FileWrapper::symbolicLinkInFolder(std::shared_ptr<HeldFolder> folder, const QString& relativePath,
+                                              const QString& filename)
+{
+    return inFolder(Kind::SymbolicLink, std::move(folder), relativePath, filename);
+}
+
+bool FileWrapper::isFolderOnDisk(QString* reason) const
+{
+    return !m_folder || m_folder->holdsFolder(m_path, reason);
+}
+
+std::optional<QByteArray> FileWrapper::symbolicLinkDestination(QString* reason) const
+{
+    if (!ZQ_EXPECT(m_folder && isSymbolicLink(), QStringLiteral("only a link read on demand points anywhere")))
+        return std::nullopt;
+    return m_folder->readSymbolicLink(m_path, reason);
 }
 
 QString FileWrapper::regularFilePath() const
@@ -719,6 +777,13 @@ bool FileWrapper::removeFileWrapperNamed(const QString& name)
     return true;
 }
 
+const FileWrapper* FileWrapper::fileWrapperAtPath(const QString& path) const
+{
+    const qsizetype slash = path.indexOf(QLatin1Char('/'));
+    const FileWrapper* child = fileWrapperNamed(path.left(slash));
+    return child && slash >= 0 ? child->fileWrapperAtPath(path.mid(slash + 1)) : child;
+}
+
 bool FileWrapper::removeFileWrapperAtPath(const QString& path)
 {
     const qsizetype slash = path.indexOf(QLatin1Char('/'));
@@ -734,6 +799,12 @@ bool FileWrapper::operator==(const FileWrapper& other) const
 {
     if (m_kind != other.m_kind || m_filename != other.m_filename || m_children != other.m_children)
         return false;
+    if (isDirectory())
+        return true;
+    if (isSymbolicLink()) {
+        const std::optional<QByteArray> destination = symbolicLinkDestination();
+        return destination && destination == other.symbolicLinkDestination();
+    }
     if (!m_folder && !other.m_folder)
         return m_contents == other.m_contents;
     const std::optional<QByteArray> contents = readRegularFileContents();
@@ -768,22 +839,35 @@ std::optional<FileWrapper> FileWrapper::readFromPath(const QString& path, Quorva
 
 namespace {
 
-// After a write in place, the old folder at `staged`: what it holds beyond the folder now at
-// `target` is moved there, and it is no longer told left out. What cannot be moved is told, and
-// the old folder is kept.
-void carryOverRemainder(StagingPlace& staged, const QString& target, const QStringList& mayGo,
+// Whether an entry of `mode` is of the kind of `entry`.
+bool isOfKind(mode_t mode, const FileWrapper* entry)
+{
+    return entry && (entry->isDirectory() ? S_ISDIR(mode) : entry->isSymbolicLink() ? S_ISLNK(mode) : S_ISREG(mode));
+}
+
+// After a write in place of `tree`, the old folder at `staged`: what it holds beyond the folder
+// now at `target` is moved there. An entry of the tree that could not be written is no longer
+// told left out when what was at its place, of its kind, was moved; what could not be moved is
+// told, once for a folder, and the old folder is kept.
+void carryOverRemainder(const FileWrapper& tree, StagingPlace& staged, const QString& target, const QStringList& mayGo,
                         QList<FileWrapper::FileLeftOut>& leftOut)
 {
     Remainder remainder(mayGo);
     remainder.carryOver(staged.path(), target, QFileInfo(target).fileName());
-    leftOut.removeIf([&](const FileWrapper::FileLeftOut& file) { return remainder.carried(file.path); });
+    leftOut.removeIf([&](const FileWrapper::FileLeftOut& file) {
+        const auto moved = remainder.carried.constFind(file.path);
+        return moved != remainder.carried.cend() && isOfKind(*moved, tree.fileWrapperAtPath(file.path));
+    });
     if (remainder.failed.isEmpty())
         return;
     const QString kept = staged.keepBeside(target);
     LogEvent(kFileEvent, QStringLiteral("kept '%1' as '%2': part of it could not be carried over").arg(target, kept));
-    for (const FileWrapper::FileLeftOut& file : std::as_const(remainder.failed))
-        leftOut.append({file.path, QStringLiteral("%1; the package as it was is kept as “%2”")
-                                       .arg(file.reason, QFileInfo(kept).fileName())});
+    for (const FileWrapper::FileLeftOut& failed : std::as_const(remainder.failed)) {
+        leftOut.removeIf([&](const FileWrapper::FileLeftOut& file) { return file.path.startsWith(failed.path + u'/'); });
+        leftOut.append({failed.path, QStringLiteral("%1; the package as it was is kept as “%2”")
+                                         .arg(failed.reason, QFileInfo(kept).fileName())});
+    }
+    std::sort(leftOut.begin(), leftOut.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
 }
 
 } // namespace
@@ -812,7 +896,9 @@ bool FileWrapper::writeToPath(const QString& path, QuorvaneError* error, QList<F
                 followReplacedFolder(*replaced, target.absoluteFilePath());
             const QFileInfo old(staging.path());
             if (inPlace && isDirectory() && old.isDir() && !old.isSymLink())
-                carryOverRemainder(staging, target.absoluteFilePath(), inPlace->mayGo, outcome);
+                carryOverRemainder(*this, staging, target.absoluteFilePath(), inPlace->mayGo, outcome);
+            for (const FileLeftOut& file : std::as_const(outcome))
+                LogEvent(kFileEvent, QStringLiteral("left out '%1' of the save: %2").arg(file.path, file.reason));
             return true;
         }
         reason = writer.reason;

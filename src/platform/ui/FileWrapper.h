@@ -1,17 +1,20 @@
 #pragma once
 
-// A file or a folder of files: how package documents are read and written.
+// A file, a folder of files or a symbolic link: how package documents are read and written.
 //
 // A directory wrapper holds named children, sorted by name; a regular-file wrapper holds
 // bytes, or, read on demand, the place of a file in a folder held open (see HeldFolder, so
 // the folder may be renamed or moved meanwhile), whose bytes are read only when asked for
 // and are copied file to file, with their mode and times, when the wrapper is written (a
-// package's files that its document never reads cost no memory). Such a file that can no
-// longer be read when it is written (gone, or a link or a folder now) is left out of the
-// write and reported; one in the very folder the write replaces is linked into the new tree
-// rather than copied, since the old one goes. A write in place never drops what the folder
-// it replaces holds beyond the tree: that is moved into the new folder as it is. Reading follows no symbolic links and skips special
-// files (each with a log line). It counts a tree's entries before it reads any file, so a tree
+// package's files that its document never reads cost no memory). Read on demand, a folder
+// and a symbolic link are places too: the folder is written only while there is still one
+// there, the link is written as a link to where it points then. An entry that can no longer
+// be read as what it was when it is written (gone, or of another kind now) is left out of
+// the write and reported; a file in the very folder the write replaces is linked into the
+// new tree rather than copied, since the old one goes. A write in place never drops what the
+// folder it replaces holds beyond the tree: that is moved into the new folder as it is.
+// Reading follows no symbolic links: read whole it skips them, as it skips special files
+// (each with a log line). It counts a tree's entries before it reads any file, so a tree
 // deeper or more crowded than the limits below is refused unread; read whole, a tree is also
 // measured first, and one larger than the memory available is refused unread. Any file is
 // read only within the memory this process may take (see AvailableMemory). Writing is atomic:
@@ -38,7 +41,7 @@ namespace platform {
 
 class FileWrapper {
 public:
-    enum class Kind { RegularFile, Directory };
+    enum class Kind { RegularFile, Directory, SymbolicLink };
 
     // How reading treats regular files: read on demand, a single file is too, so a caller that
     // wants a folder refuses one from its kind, nothing read.
@@ -47,8 +50,8 @@ public:
     static constexpr int kMaximumDepth = 64;
     static constexpr qsizetype kMaximumEntryCount = 10000;
 
-    // A file read on demand that a write could not carry over: its path in the tree
-    // ("QuickLook/Credits.txt") and why ("No such file or directory").
+    // An entry read on demand that a write could not carry over: its path in the tree
+    // ("QuickLook/Credits.txt") and why ("No such file or directory"). A folder is one entry.
     struct FileLeftOut {
         QString path;
         QString reason;
@@ -62,10 +65,16 @@ public:
     // A regular file read on demand from `relativePath` in `folder`, measured at `size` bytes.
     static FileWrapper regularFileInFolder(std::shared_ptr<HeldFolder> folder, const QString& relativePath,
                                            qint64 size, const QString& filename);
+    // The folder and the symbolic link at `relativePath` in `folder`, read on demand.
+    static FileWrapper directoryInFolder(std::shared_ptr<HeldFolder> folder, const QString& relativePath,
+                                         const QString& filename);
+    static FileWrapper symbolicLinkInFolder(std::shared_ptr<HeldFolder> folder, const QString& relativePath,
+                                            const QString& filename);
 
     Kind kind() const { return m_kind; }
     bool isDirectory() const { return m_kind == Kind::Directory; }
     bool isRegularFile() const { return m_kind == Kind::RegularFile; }
+    bool isSymbolicLink() const { return m_kind == Kind::SymbolicLink; }
 
     QString filename() const { return m_filename; }
     void setFilename(const QString& filename) { m_filename = filename; }
@@ -74,8 +83,8 @@ public:
     const QByteArray& regularFileContents() const { return m_contents; }
     // Where the file a regular file read on demand is read from is now; empty when the bytes are held.
     QString regularFilePath() const;
-    // The folder a regular file read on demand lies in; null when the bytes are held.
-    const HeldFolder* regularFileFolder() const { return m_folder.get(); }
+    // The folder an entry read on demand lies in; null for one made in memory.
+    const HeldFolder* heldFolder() const { return m_folder.get(); }
     // The file read on demand, opened now; nullopt with `reason` when it can no longer be.
     std::optional<RegularFile> openRegularFileOnDisk(qint64 maximumSize, QString* reason) const;
     // The bytes held, or the file's read now: nullopt with `reason` ("it takes 3 GB, more than
@@ -83,6 +92,10 @@ public:
     std::optional<QByteArray> readRegularFileContents(QString* reason = nullptr) const;
     // The size of the bytes held, or of the file when it was read on demand.
     qint64 regularFileSize() const { return m_folder ? m_size : m_contents.size(); }
+    // Whether a folder read on demand is still one (always, made in memory); false with `reason` when not.
+    bool isFolderOnDisk(QString* reason = nullptr) const;
+    // Where a symbolic link read on demand points now; nullopt with `reason` when it is no link any more.
+    std::optional<QByteArray> symbolicLinkDestination(QString* reason = nullptr) const;
     // Points each file read on demand at its place in the copy of this tree at `path` (where a
     // save has written it), so that the tree no longer depends on the folder it was read from.
     void relocateTo(const QString& path);
@@ -90,6 +103,8 @@ public:
     // Children of a directory, sorted by name (none for a regular file).
     const std::vector<FileWrapper>& fileWrappers() const { return m_children; }
     const FileWrapper* fileWrapperNamed(const QString& name) const;
+    // The file or folder at `path` in the tree ("QuickLook/Credits.txt"); null when there is none.
+    const FileWrapper* fileWrapperAtPath(const QString& path) const;
     // Adds a named child, replacing one of the same name. Adding to a regular file or adding
     // an unnamed child is a programming error.
     void addFileWrapper(FileWrapper child);
@@ -110,11 +125,12 @@ public:
     // nullopt with an error.
     static std::optional<FileWrapper> readFromPath(const QString& path, QuorvaneError* error = nullptr,
                                                    Reading reading = Reading::Whole);
-    // A write over the folder this tree stands for. The files and the folders holding anything
-    // that the folder replaced has beyond the tree are renamed into the new one, which needs no
-    // permission to read them; only the paths in `mayGo` (what the writer owns and wrote not this
-    // time), links, special files and empty folders go with the old folder. What cannot be moved
-    // is reported left out, and the old folder is then kept beside as "<path>.kept".
+    // A write over the folder this tree stands for. Whatever the folder replaced holds beyond
+    // the tree, of any kind, is renamed into the new one, which needs no permission to read it;
+    // where it stands for an entry of the tree of another kind, that entry is reported left
+    // out. Only the files at the paths in `mayGo` (the writer's own) go with the old folder.
+    // What cannot be moved (an entry where the writer puts its own) is reported left out, and
+    // the old folder is then kept beside as "<path>.kept".
     struct InPlace {
         QStringList mayGo;
     };
@@ -131,6 +147,8 @@ public:
 
 private:
     explicit FileWrapper(Kind kind) : m_kind(kind) {}
+    static FileWrapper inFolder(Kind kind, std::shared_ptr<HeldFolder> folder, const QString& relativePath,
+                                const QString& filename);
     void relocateTo(const std::shared_ptr<HeldFolder>& folder);
     void followReplacedFolder(const HeldFolder::Identity& replaced, const QString& path) const;
 
@@ -138,7 +156,7 @@ private:
     QString m_filename;
     QByteArray m_contents;
     std::shared_ptr<HeldFolder> m_folder;
-    QString m_path; // in m_folder
+    QString m_path; // in m_folder, for an entry read on demand
     qint64 m_size = 0;
     std::vector<FileWrapper> m_children;
     QMap<QString, QString> m_leftOut;
