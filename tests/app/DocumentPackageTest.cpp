@@ -949,14 +949,16 @@ TEST_F(DocumentPackageTest, AUsersEntryOfAnotherKindStaysInPlaceOfTheKeptOneAndL
     savedDocument();
     replacePackageFile(QStringLiteral("notes.txt"), "kept");
     QDir package(packagePath), outside(folder.filePath(QStringLiteral("outside")));
-    for (const char* kept : {"extra", "moved"}) {
+    for (const char* kept : {"extra", "gone", "moved"}) {
         ASSERT_TRUE(package.mkdir(QString::fromLatin1(kept)));
         replacePackageFile(QString::fromLatin1(kept) + QStringLiteral("/a.txt"), "a");
     }
     const auto document = open();
     ASSERT_TRUE(document);
-    // While it is open: a kept folder becomes a file, another a link to where it went; a kept file
-    // becomes a folder holding a file and a relative link; a link and an empty folder come.
+    // While it is open: a kept folder becomes a file, another a link to where it went, a third
+    // goes; a kept file becomes a folder holding a file and a relative link; a link and an empty
+    // folder come.
+    ASSERT_TRUE(QDir(package.filePath(QStringLiteral("gone"))).removeRecursively());
     ASSERT_TRUE(QDir(package.filePath(QStringLiteral("extra"))).removeRecursively());
     replacePackageFile(QStringLiteral("extra"), "USER FILE");
     ASSERT_TRUE(package.rename(QStringLiteral("moved"), outside.path()));
@@ -977,6 +979,7 @@ TEST_F(DocumentPackageTest, AUsersEntryOfAnotherKindStaysInPlaceOfTheKeptOneAndL
     QMessageBox* alert = shownAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->informativeText(), QStringLiteral("“extra” was left out: it is a file.\n"
+                                                       "“gone” was left out: No such file or directory.\n"
                                                        "“moved” was left out: it is a symbolic link.\n"
                                                        "“notes.txt” was left out: it is a folder."));
     alert->buttons().first()->click();
