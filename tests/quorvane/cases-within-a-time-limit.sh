@@ -21,6 +21,15 @@ share_time_limit() {
   fi
 }
 
+# answer_case_names FIRST-ARGUMENT NAME...: a script given --case-names lists its cases' names,
+# one a line, and ends; the harness test reads them to check that every hung case is named.
+answer_case_names() {
+  if [ "$1" = --case-names ]; then
+    printf '%s\n' "${@:2}"
+    exit 0
+  fi
+}
+
 # Notes what the case is doing now, for its runner to tell when the case hangs.
 note_step() { [ -z "${case_step_file:-}" ] || echo "$*" >"$case_step_file"; }
 

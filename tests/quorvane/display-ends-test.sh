@@ -6,13 +6,14 @@
 # when the process ends with that status and its error output holds no sanitizer report (nothing
 # that outlives the exit may reach what the exit has destroyed).
 #   tests/quorvane/display-ends-test.sh path/to/quorvane
+#   tests/quorvane/display-ends-test.sh --case-names
 # Needs Xvfb, xdotool and perl (apt-get install -y xvfb xdotool).
 set -euo pipefail
-app=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/cases-within-a-time-limit.sh"
 if [ -z "${DISPLAY_ENDS_CASE:-}" ]; then
   cases=(image-shown import-running contours-running)
+  answer_case_names "${1:-}" "${cases[@]}"
   share_time_limit "${#cases[@]}"
   failures=0
   for name in "${cases[@]}"; do
@@ -30,6 +31,7 @@ if [ -z "${DISPLAY_ENDS_CASE:-}" ]; then
   [ "$failures" -eq 0 ]
   exit
 fi
+app=$(realpath "$1")
 export QT_QPA_PLATFORM=xcb
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"

@@ -8,14 +8,26 @@
 # a step fails, the application does not end with status 0, its error output holds a sanitizer
 # report, or it has not ended within the case time limit (see cases-within-a-time-limit.sh).
 #   tests/quorvane/quit-tests.sh path/to/quorvane
+#   tests/quorvane/quit-tests.sh --case-names
 # Needs Xvfb and xdotool (apt-get install -y xvfb xdotool).
 set -euo pipefail
-app=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/cases-within-a-time-limit.sh"
+# NAME FILE STEPS [TITLE], one case a line, each run as this script with QUIT_CASE set.
+cases=(
+  "image-on-command-line field.png nothing_more"
+  "svg-on-command-line field.svg nothing_more"
+  "styles-and-symbols-palette field.png open_styles_and_symbols"
+  "ruler-then-another-tool field.svg ruler_then_selection_tool"
+  "quit-answered-in-a-window-with-a-sheet field.png keys_typed_into_a_window_with_a_sheet"
+  "map-with-its-contour-layer-active terrain.qvnl contour_panel_shown terrain"
+  "quit-with-save-after-a-kept-file-went terrain.qvnl kept_notes_gone_then_quit_with_save terrain"
+)
+answer_case_names "${1:-}" "${cases[@]%% *}"
+app=$(realpath "$1")
 export QT_QPA_PLATFORM=xcb
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
-source "$here/cases-within-a-time-limit.sh"
 source "$here/windows-under-xdotool.sh"
 source "$here/x-server-of-its-own.sh"
 
@@ -121,16 +133,6 @@ if [ -n "${QUIT_CASE:-}" ]; then
   exit
 fi
 
-# NAME FILE STEPS [TITLE], one case a line, each run as this script with QUIT_CASE set.
-cases=(
-  "image-on-command-line field.png nothing_more"
-  "svg-on-command-line field.svg nothing_more"
-  "styles-and-symbols-palette field.png open_styles_and_symbols"
-  "ruler-then-another-tool field.svg ruler_then_selection_tool"
-  "quit-answered-in-a-window-with-a-sheet field.png keys_typed_into_a_window_with_a_sheet"
-  "map-with-its-contour-layer-active terrain.qvnl contour_panel_shown terrain"
-  "quit-with-save-after-a-kept-file-went terrain.qvnl kept_notes_gone_then_quit_with_save terrain"
-)
 share_time_limit "${#cases[@]}"
 scratch=$(mktemp -d)
 export scratch
@@ -143,7 +145,8 @@ for line in "${cases[@]}"; do
   QUIT_CASE=$name run_within_limit "$name" "$0" "$app" "$here/$file" "$steps" ${title:+"$title"} || status=$?
   [ "$status" -eq 0 ] && continue
   failures=$((failures + 1))
-  # A case stopped from outside could not show its application's output.
-  if was_stopped "$status"; then tail -40 "$scratch/$name.log"; fi
+  # A case stopped from outside could not show its application's output, if its application had
+  # started at all.
+  if was_stopped "$status" && [ -f "$scratch/$name.log" ]; then tail -40 "$scratch/$name.log"; fi
 done
 [ "$failures" -eq 0 ]

@@ -5,16 +5,23 @@
 # then ends it with status 0 after one terminate sequence, the palette recorded as shown, and a
 # second launch shows the palette again.
 #   tests/quorvane/welcome-window-alone-test.sh path/to/quorvane
+#   tests/quorvane/welcome-window-alone-test.sh --case-names
 # Needs Xvfb and xdotool (apt-get install -y xvfb xdotool).
 set -euo pipefail
-app=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/cases-within-a-time-limit.sh"
 if [ -z "${WELCOME_ALONE_CASE:-}" ]; then
-  share_time_limit 1
-  WELCOME_ALONE_CASE=1 run_within_limit "cancel-open-from-the-welcome-window" "$0" "$@"
+  cases=(cancel-open-from-the-welcome-window)
+  answer_case_names "${1:-}" "${cases[@]}"
+  share_time_limit "${#cases[@]}"
+  failures=0
+  for name in "${cases[@]}"; do
+    WELCOME_ALONE_CASE=$name run_within_limit "$name" "$0" "$@" || failures=$((failures + 1))
+  done
+  [ "$failures" -eq 0 ]
   exit
 fi
+app=$(realpath "$1")
 export QT_QPA_PLATFORM=xcb
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
@@ -27,7 +34,7 @@ start_x_server
 export HOME=$scratch XDG_CONFIG_HOME=$scratch/.config XDG_DATA_HOME=$scratch/.local/share
 
 fail() {
-  echo "FAIL cancel-open-from-the-welcome-window ($*)"
+  echo "FAIL $WELCOME_ALONE_CASE ($*)"
   tail -40 "$scratch"/launch-*.log
   exit 1
 }
@@ -81,4 +88,4 @@ launch 2
 palette_shown "$pid" || fail "no tool palette at the next launch"
 keys_to "$map" ctrl+q
 wait "$pid" || fail "the second launch did not quit cleanly"
-echo "ok   cancel-open-from-the-welcome-window"
+echo "ok   $WELCOME_ALONE_CASE"

@@ -80,23 +80,34 @@ else
   failures=$((failures + 1))
 fi
 
-# Each application test, its application never showing a window: every case is stopped and named
-# within the test's limit, however many cases the test has.
+# Each application test, its application never showing a window or its cases stopped before it
+# starts (a copy slower than a case's share): every case is stopped and named within the test's
+# limit, however many cases the test has, as the test itself lists them.
 never_shows=$scratch/never-shows
 printf '#!/bin/sh\nexec sleep 1000\n' >"$never_shows"
 chmod +x "$never_shows"
-for test in "quit-tests 24 image-on-command-line svg-on-command-line styles-and-symbols-palette ruler-then-another-tool quit-answered-in-a-window-with-a-sheet map-with-its-contour-layer-active" \
-  "display-ends-test 12 image-shown import-running contours-running"; do
-  read -r script limit names <<<"$test"
-  status=0
-  output=$(X_TEST_TIME_LIMIT=$limit X_CASE_KILL_AFTER=$kill_after "$here/$script.sh" "$never_shows" 2>&1) || status=$?
-  named=0
-  for name in $names; do grep -q "^FAIL $name (stopped after" <<<"$output" && named=$((named + 1)); done
-  if [ "$status" -ne 0 ] && [ "$named" -eq "$(wc -w <<<"$names")" ] && stopped_cases_fit "$output" "$limit"; then
-    echo "ok   $script-names-every-hung-case-within-its-limit"
-  else
-    echo "FAIL $script-names-every-hung-case-within-its-limit (status $status, $named named, limit $limit s: $output)"
-    failures=$((failures + 1))
-  fi
+slow_copy=$scratch/slow-copy
+mkdir "$slow_copy"
+printf '#!/bin/sh\nsleep 5\nexec /bin/cp "$@"\n' >"$slow_copy/cp"
+chmod +x "$slow_copy/cp"
+for test in "quit-tests 24" "display-ends-test 12" "welcome-window-alone-test 12"; do
+  read -r script limit <<<"$test"
+  names=$("$here/$script.sh" --case-names)
+  count=$(wc -w <<<"$names")
+  for start in never-shows-a-window stopped-before-it-starts; do
+    path=$PATH
+    [ "$start" = stopped-before-it-starts ] && path=$slow_copy:$PATH
+    status=0
+    output=$(PATH=$path X_TEST_TIME_LIMIT=$limit X_CASE_KILL_AFTER=$kill_after "$here/$script.sh" "$never_shows" 2>&1) \
+      || status=$?
+    named=0
+    for name in $names; do grep -q "^FAIL $name (stopped after" <<<"$output" && named=$((named + 1)); done
+    if [ "$status" -ne 0 ] && [ "$named" -eq "$count" ] && stopped_cases_fit "$output" "$limit"; then
+      echo "ok   $script-names-every-hung-case-within-its-limit ($start)"
+    else
+      echo "FAIL $script-names-every-hung-case-within-its-limit ($start: status $status, $named of $count named, limit $limit s: $output)"
+      failures=$((failures + 1))
+    fi
+  done
 done
 [ "$failures" -eq 0 ]
