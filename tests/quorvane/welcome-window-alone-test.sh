@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Starts the application with no file, as a user would, under a virtual X server: "Untitled", the
-# welcome window and the tool palette show. Closes "Untitled" (Ctrl+W), then opens and cancels
-# the Open panel from the welcome window twice. The application must still answer there; Ctrl+Q
-# then ends it with status 0 after one terminate sequence, the palette recorded as shown, and a
-# second launch shows the palette again.
+# welcome window and the tool palette show. Closes "Untitled" (Ctrl+W), then:
+# - opens and cancels the Open panel from the welcome window twice. The application must still
+#   answer there; Ctrl+Q then ends it with status 0 after one terminate sequence, the palette
+#   recorded as shown, and a second launch shows the palette again;
+# - opens help (F1) from the welcome window and closes the welcome window (Ctrl+W). The help must
+#   stay and answer (an Open panel opened and cancelled there); closing it (Ctrl+W) ends the
+#   application with status 0 after one terminate sequence.
 #   tests/quorvane/welcome-window-alone-test.sh path/to/quorvane
 #   tests/quorvane/welcome-window-alone-test.sh --case-names
 # Needs Xvfb and xdotool (apt-get install -y xvfb xdotool).
@@ -11,7 +14,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/cases-within-a-time-limit.sh"
 if [ -z "${WELCOME_ALONE_CASE:-}" ]; then
-  cases=(cancel-open-from-the-welcome-window)
+  cases=(cancel-open-from-the-welcome-window help-outlives-the-welcome-window)
   answer_case_names "${1:-}" "${cases[@]}"
   share_time_limit "${#cases[@]}"
   failures=0
@@ -57,35 +60,51 @@ launch() {
   map=$(shown_window "$pid" "Untitled") || fail "no map window at launch $1"
   welcome=$(shown_window "$pid" "Welcome To Quorvane" 20) || fail "no welcome window at launch $1"
 }
-# Ctrl+O in the welcome window, then Escape in the panel: the panel goes, the application stays
-# (the welcome window takes the keys of the next try, or of the quit).
-cancel_open() {
+# Ctrl+O in WINDOW, then Escape in the panel: the panel goes, the application stays (the window
+# takes the keys of the next try, or of the quit).
+cancel_open_in() {
   local panel
-  keys_to "$welcome" ctrl+o || fail "the welcome window went"
+  keys_to "$1" ctrl+o || fail "window $1 went"
   panel=$(shown_window "$pid" "^Open$" 20) || fail "no Open panel"
   keys_to "$panel" Escape || fail "the Open panel went before Escape"
   window_gone "$panel" || fail "the Open panel stayed"
+}
+# The application ends with status 0 after one terminate sequence, with no sanitizer report.
+quits_once() {
+  local status=0 sequences
+  note_step "waiting for the application to quit"
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status"
+  sequences=$(grep -c "terminate: save the inspector states" "$scratch/launch-1.log" || true)
+  [ "$sequences" -eq 1 ] || fail "the terminate sequence ran $sequences times"
+  ! grep -qE "Sanitizer|runtime error:" "$scratch/launch-1.log" || fail "a sanitizer report"
 }
 
 launch 1
 palette_shown "$pid" || fail "no tool palette at the first launch"
 keys_to "$map" ctrl+w
 window_gone "$map" || fail "Untitled stayed"
-cancel_open
-# Still answering in the welcome window, with the palette beside it.
-cancel_open
-palette_shown "$pid" || fail "the palette went with the panel"
-keys_to "$welcome" ctrl+q || fail "the welcome window went"
-note_step "waiting for the application to quit"
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || fail "exit status $status"
-sequences=$(grep -c "terminate: save the inspector states" "$scratch/launch-1.log" || true)
-[ "$sequences" -eq 1 ] || fail "the terminate sequence ran $sequences times"
-! grep -qE "Sanitizer|runtime error:" "$scratch/launch-1.log" || fail "a sanitizer report"
-
-launch 2
-palette_shown "$pid" || fail "no tool palette at the next launch"
-keys_to "$map" ctrl+q
-wait "$pid" || fail "the second launch did not quit cleanly"
+case $WELCOME_ALONE_CASE in
+  cancel-open-from-the-welcome-window)
+    cancel_open_in "$welcome"
+    # Still answering in the welcome window, with the palette beside it.
+    cancel_open_in "$welcome"
+    palette_shown "$pid" || fail "the palette went with the panel"
+    keys_to "$welcome" ctrl+q || fail "the welcome window went"
+    quits_once
+    launch 2
+    palette_shown "$pid" || fail "no tool palette at the next launch"
+    keys_to "$map" ctrl+q
+    wait "$pid" || fail "the second launch did not quit cleanly"
+    ;;
+  help-outlives-the-welcome-window)
+    keys_to "$welcome" F1 || fail "the welcome window went"
+    help=$(shown_window "$pid" "^Quorvane Help$" 20) || fail "no help window"
+    keys_to "$welcome" ctrl+w || fail "the welcome window went before Ctrl+W"
+    window_gone "$welcome" || fail "the welcome window stayed"
+    cancel_open_in "$help"
+    keys_to "$help" ctrl+w || fail "the help window went"
+    quits_once
+    ;;
+esac
 echo "ok   $WELCOME_ALONE_CASE"

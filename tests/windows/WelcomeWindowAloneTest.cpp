@@ -1,6 +1,7 @@
 // With no map open, only the welcome window and the tool palette show: panels opened then and
 // cancelled leave the application running, and its quit, however many times it is asked for,
-// runs the terminate sequence once and records the palette as the user saw it.
+// runs the terminate sequence once and records the palette as the user saw it. Help opened from
+// the welcome window keeps the application running once the welcome window is closed.
 
 #include "../app/MapDocumentTestSupport.h"
 #include "support/ChildRun.h"
@@ -11,6 +12,8 @@
 #include "app/document/QuorvaneDocumentController.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "widgets/buttons/ZQSimpleHoverButtonView.h"
+#include "windows/help/VLTMWebViewWindowController.h"
 #include "windows/palettes/QVNToolsController.h"
 #include "windows/welcome/TMSVVideoSplashController.h"
 
@@ -55,6 +58,41 @@ void runStepsApart(std::vector<std::function<void()>> steps, int turns = 8)
     (*next)(0, turns);
 }
 
+// The application under its own class with the welcome window and the tool palette shown, and
+// a map without a window (Save As and Import then have no window to be sheets of); it counts the
+// terminate sequences run.
+struct WelcomeWindowAloneScene {
+    WelcomeWindowAloneScene()
+    {
+        platform::RunLoop::setManualClock(false);
+        defaults.setBoolForKey(false, kTMSVToolsControllerVisible);
+        platform::Application::setDelegate(&delegate);
+        platform::DocumentController::setSharedDocumentController(std::make_unique<QuorvaneDocumentController>());
+        QObject::connect(static_cast<VLTMApplication*>(qApp), &VLTMApplication::willTerminate, [this] {
+            ++terminations;
+            delegate.applicationWillTerminate();
+        });
+        platform::DocumentController::existingSharedDocumentController()->addDocument(map);
+        palette->show();
+        welcome.showWindow();
+    }
+
+    // Runs the loop until the application quits, or fails after a minute.
+    int exec()
+    {
+        QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(1); });
+        return QCoreApplication::exec();
+    }
+
+    platform::UserDefaults& defaults = *platform::UserDefaults::standardUserDefaults();
+    VLTMAppDelegate delegate;
+    int terminations = 0;
+    const std::shared_ptr<ZQTrueQuorvaneDocument> map = mapdocumenttest::newMapDocument();
+    QWidget* palette = QVNToolsController::sharedToolsController()->window();
+    TMSVVideoSplashController& welcome = *TMSVVideoSplashController::sharedVideoSplashController();
+    const testsupport::LogCapture log;
+};
+
 } // namespace
 
 TEST(WelcomeWindowAlone, CancelledPanelsLeaveItRunningAndItsQuitRecordsThePaletteOnce)
@@ -65,25 +103,10 @@ TEST(WelcomeWindowAlone, CancelledPanelsLeaveItRunningAndItsQuitRecordsThePalett
         return;
     }
     ASSERT_TRUE(qobject_cast<VLTMApplication*>(qApp));
-    platform::RunLoop::setManualClock(false);
-    auto& defaults = *platform::UserDefaults::standardUserDefaults();
-    defaults.setBoolForKey(false, kTMSVToolsControllerVisible);
-
-    VLTMAppDelegate delegate;
-    platform::Application::setDelegate(&delegate);
-    platform::DocumentController::setSharedDocumentController(std::make_unique<QuorvaneDocumentController>());
-    int terminations = 0;
-    QObject::connect(static_cast<VLTMApplication*>(qApp), &VLTMApplication::willTerminate, [&] {
-        ++terminations;
-        delegate.applicationWillTerminate();
-    });
-    // A map without a window (Save As and Import then have no window to be sheets of).
-    const auto map = mapdocumenttest::newMapDocument();
-    platform::DocumentController::existingSharedDocumentController()->addDocument(map);
-    QWidget* palette = QVNToolsController::sharedToolsController()->window();
-    palette->show();
-    TMSVVideoSplashController& welcome = *TMSVVideoSplashController::sharedVideoSplashController();
-    welcome.showWindow();
+    WelcomeWindowAloneScene scene;
+    TMSVVideoSplashController& welcome = scene.welcome;
+    QWidget* palette = scene.palette;
+    int& terminations = scene.terminations;
 
     QStringList panelsCancelled;
     int terminationsBeforeQuit = -1;
@@ -109,15 +132,14 @@ TEST(WelcomeWindowAlone, CancelledPanelsLeaveItRunningAndItsQuitRecordsThePalett
             return false;
         }
     } quitAgain;
-    const testsupport::LogCapture log;
     runStepsApart({
         [&] { typeIntoWelcome(welcome, Qt::Key_O); },
         cancel(QStringLiteral("Open")),
         stillShown,
-        [&] { map->saveDocumentAs(nullptr); },
+        [&] { scene.map->saveDocumentAs(nullptr); },
         cancel(QStringLiteral("Save As")),
         stillShown,
-        [&] { map->importShapefile(nullptr); },
+        [&] { scene.map->importShapefile(nullptr); },
         cancel(QStringLiteral("Import")),
         stillShown,
         [&] {
@@ -126,12 +148,44 @@ TEST(WelcomeWindowAlone, CancelledPanelsLeaveItRunningAndItsQuitRecordsThePalett
             typeIntoWelcome(welcome, Qt::Key_Q);
         },
     });
-    QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(1); });
-    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(scene.exec(), 0);
 
     EXPECT_EQ(panelsCancelled.join(", "), QStringLiteral("Open, Save As, Import"));
     EXPECT_EQ(terminationsBeforeQuit, 0);
     EXPECT_EQ(terminations, 1);
-    EXPECT_EQ(log.lines.filter(QStringLiteral("terminate: save the inspector states")).size(), 1);
-    EXPECT_TRUE(defaults.boolForKey(kTMSVToolsControllerVisible));
+    EXPECT_EQ(scene.log.lines.filter(QStringLiteral("terminate: save the inspector states")).size(), 1);
+    EXPECT_TRUE(scene.defaults.boolForKey(kTMSVToolsControllerVisible));
+}
+
+TEST(WelcomeWindowAlone, HelpOpenedThereOutlivesItAndTheApplicationEndsWithTheHelp)
+{
+    if (!testsupport::isChildRun(kMarker)) {
+        testsupport::expectThisTestPassesInAChild(kMarker, {}, 120000);
+        return;
+    }
+    WelcomeWindowAloneScene scene;
+    scene.defaults.setBoolForKey(false, kTamsiverShouldShowWelcomeVideoCloseAlert);
+    QWidget* help = VLTMWebViewWindowController::sharedWebWindowController()->window();
+    int terminationsBeforeHelpClosed = -1;
+    runStepsApart({
+        [&] { QTest::keyClick(scene.welcome.webResourceButton(1), Qt::Key_Return); },
+        [&] {
+            ASSERT_TRUE(help->isVisible()) << "Get Started opened no help window";
+            scene.welcome.closeWindowAction();
+        },
+        // The palette closed beside the help alone, as the user may: not a window of its own.
+        [&] { scene.palette->close(); },
+        [&] {
+            EXPECT_FALSE(scene.welcome.window()->isVisible());
+            EXPECT_TRUE(help->isVisible());
+            terminationsBeforeHelpClosed = scene.terminations;
+            help->close();
+        },
+    });
+    EXPECT_EQ(scene.exec(), 0);
+
+    EXPECT_EQ(terminationsBeforeHelpClosed, 0);
+    EXPECT_EQ(scene.terminations, 1);
+    // Recorded as the user left it: closed before the help.
+    EXPECT_FALSE(scene.defaults.boolForKey(kTMSVToolsControllerVisible));
 }

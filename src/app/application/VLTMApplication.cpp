@@ -9,6 +9,12 @@
 #include <pwd.h>
 #include <unistd.h>
 
+namespace {
+
+constexpr char kKeepsApplicationRunning[] = "keepsApplicationRunning";
+
+} // namespace
+
 VLTMApplication::VLTMApplication(int& argc, char** argv)
     : platform::Application(argc, argv)
 {
@@ -74,7 +80,12 @@ bool VLTMApplication::eventFilter(QObject* watched, QEvent* event)
 
 bool VLTMApplication::keepsApplicationRunning(const QWidget& window)
 {
-    return window.isVisible() && window.windowType() != Qt::Tool;
+    return window.isVisible() && (window.windowType() != Qt::Tool || window.property(kKeepsApplicationRunning).toBool());
+}
+
+void VLTMApplication::setKeepsApplicationRunning(QWidget& toolWindow)
+{
+    toolWindow.setProperty(kKeepsApplicationRunning, true);
 }
 
 void VLTMApplication::quitUnlessAWindowIsShown()

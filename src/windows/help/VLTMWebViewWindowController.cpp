@@ -1,5 +1,6 @@
 #include "windows/help/VLTMWebViewWindowController.h"
 
+#include "app/application/VLTMApplication.h"
 #include "app/application/VLTMHelpTrampoline.h"
 #include "platform/foundation/ZQLog.h"
 
@@ -66,8 +67,10 @@ QLineEdit* VLTMWebViewWindowController::searchField()
 
 QWidget* VLTMWebViewWindowController::loadWindow()
 {
-    // A tool window floats over the document windows, as a help viewer should.
+    // A tool window floats over the document windows, as a help viewer should; yet the user reads
+    // it for itself, so it keeps the application running as the welcome window does.
     auto* window = new QWidget(nullptr, Qt::Tool);
+    VLTMApplication::setKeepsApplicationRunning(*window);
     window->setAttribute(Qt::WA_QuitOnClose, false);
     window->resize(720, 640);
 
