@@ -2,8 +2,9 @@
 # Builds the application and the tests of its windows, cursors and help with the address and
 # undefined-behaviour sanitizers in build-asan/, then runs those tests and the quit tests (the
 # application started and quit as a user would, tests/quorvane/quit-tests.sh, and ended by its X
-# server going away, tests/quorvane/display-ends-test.sh). Not run by CI: the instrumented build
-# takes most of an hour on four cores.
+# server going away, tests/quorvane/display-ends-test.sh), whose cases are given time to fit the
+# instrumented build's slowness. Not run by CI: the instrumented build takes most of an hour on
+# four cores.
 #   scripts/asan-app-tests.sh [gtest filter]
 # Then, for random input under the same build:
 #   tools/random-input/random_input.py --app build-asan/src/quorvane/quorvane --minutes 30
@@ -33,6 +34,14 @@ for test in "${tests[@]}"; do
 done
 # Whole allocation stacks, through Qt too, so that the suppressions can name what they leave out.
 export ASAN_OPTIONS="detect_leaks=1 fast_unwind_on_malloc=0 ${ASAN_OPTIONS:-}"
+# So instrumented, the application needs more time than the plain build's limit shares out: at
+# a load of 60 each quit case ran out of its share, and all passed with five times the limit. A
+# machine busier than its cores slows it further: the X cases' shares grow by the larger of five
+# and the load per core as they start.
+cores=$(nproc)
+load=$(cut -d' ' -f1 /proc/loadavg)
+busy=$(((${load%.*} + cores - 1) / cores))
+export X_TEST_SLOWNESS="${X_TEST_SLOWNESS:-$((busy > 5 ? busy : 5))}"
 "$root/tests/quorvane/quit-tests.sh" "$build/src/quorvane/quorvane" || status=1
 "$root/tests/quorvane/display-ends-test.sh" "$build/src/quorvane/quorvane" || status=1
 exit $status

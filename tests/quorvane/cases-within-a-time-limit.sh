@@ -6,8 +6,11 @@
 # the whole test waiting for ctest's own limit.
 
 # The test's own limit, which tests/CMakeLists.txt gives ctest and this script alike: should
-# every case hang, each is still stopped and named before ctest ends the test.
-test_time_limit=${X_TEST_TIME_LIMIT:-300}
+# every case hang, each is still stopped and named before ctest ends the test. A run outside
+# ctest whose application is slower than the plain build (an instrumented one) says how many
+# times slower, a whole number, and the limit grows by it: each case's share then fits its
+# slowness, and a case that hangs is still stopped and named at the end of that share.
+test_time_limit=$((${X_TEST_TIME_LIMIT:-300} * ${X_TEST_SLOWNESS:-1}))
 # What a case stopped at its limit is given to end before it is killed.
 case_kill_after=${X_CASE_KILL_AFTER:-5}
 

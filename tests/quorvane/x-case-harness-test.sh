@@ -79,6 +79,15 @@ else
   echo "FAIL a-limit-too-short-for-the-cases-is-refused (six cases were given 30 s)"
   failures=$((failures + 1))
 fi
+# Three times as slow, the same six cases get room, and each a stop that still comes.
+share=$(X_TEST_TIME_LIMIT=30 X_TEST_SLOWNESS=3 bash -c \
+  "source '$here/cases-within-a-time-limit.sh'; share_time_limit 6 && echo \$case_time_limit" 2>&1) || true
+if [ "$share" -ge 1 ] 2>/dev/null && [ $(((share + 5) * 6)) -le $((90 * 9 / 10)) ]; then
+  echo "ok   a-slower-run-gives-each-case-a-share-that-fits"
+else
+  echo "FAIL a-slower-run-gives-each-case-a-share-that-fits (six cases three times as slow were given: $share)"
+  failures=$((failures + 1))
+fi
 
 # Each application test, its application never showing a window or its cases stopped before it
 # starts (a copy slower than a case's share): every case is stopped and named within the test's
