@@ -3,9 +3,10 @@
 
 #include "LayersTesting.h"
 #include "platform/foundation/WholeEdit.h"
+#include "platform/vantrix/model/ObjectStorage.h"
 #include "support/EditProgressRecorder.h"
-#include "support/ThreadTime.h"
 
+#include <functional>
 #include <numeric>
 
 using layerstest::LayersFixture;
@@ -227,6 +228,7 @@ TEST_F(LayerDragTest, ASelectionOfInterleavedObjectsMovesAsABlockThatUndoAndRedo
 
 // The move's own bookkeeping must stay small beside the layer edits it makes: ordering the
 // objects by asking each comparison for two indexes took longer than the edits themselves.
+// Counted in index lookups, which a busy machine cannot stretch as it stretches time.
 TEST_F(LayerDragTest, MovingAHundredThousandObjectsCostsLittleMoreThanTheLayerEditsItMakes)
 {
     constexpr int kObjects = 100000;
@@ -246,30 +248,24 @@ TEST_F(LayerDragTest, MovingAHundredThousandObjectsCostsLittleMoreThanTheLayerEd
     QList<int> onTop(all.size());
     std::iota(onTop.begin(), onTop.end(), b->countOfObjects());
     forgetEdits();
-    auto timed = [&](const std::function<void()>& edit) {
-        const double start = testsupport::threadSeconds();
+    const auto lookupsOf = [&](const std::function<void()>& edit) {
+        const qint64 before = platform::ObjectStorage::lookupsOnThisThread();
         edit();
-        const double ms = (testsupport::threadSeconds() - start) * 1e3;
+        const qint64 lookups = platform::ObjectStorage::lookupsOnThisThread() - before;
+        EXPECT_EQ(b->selection(), all);
         endStep();
         undo->undo();
         EXPECT_EQ(a->objects(), all);
-        return ms;
+        return lookups;
     };
-    double move = std::numeric_limits<double>::max();
-    double edits = std::numeric_limits<double>::max();
-    // Best of nine each, taken in turns, on this thread's own clock: a busy machine stretched
-    // the wall clock of one more than the other.
-    for (int round = 0; round < 9; ++round) {
-        move = std::min(move, timed([&] { controller->moveDrawables(rows, b.get(), 0); }));
-        edits = std::min(edits, timed([&] {
-                             a->removeObjectsAtIndexes(indexes);
-                             b->insertObjectsAtIndexes(all, onTop);
-                             b->exchangeSelectionWithObjectsFromArray(all);
-                         }));
-    }
-    // Quiet, the move takes about 1.2 times the edits, and up to 1.4 beside seven more runs of
-    // this test; the sort by index lookups takes twice the edits.
-    EXPECT_LT(move, 1.6 * edits) << "move " << move << " ms, edits " << edits << " ms";
+    const qint64 move = lookupsOf([&] { controller->moveDrawables(rows, b.get(), 0); });
+    const qint64 edits = lookupsOf([&] {
+        a->removeObjectsAtIndexes(indexes);
+        b->insertObjectsAtIndexes(all, onTop);
+        b->exchangeSelectionWithObjectsFromArray(all);
+    });
+    // One lookup per object to order them and a few of its own; the sort asked millions.
+    EXPECT_LE(move - edits, kObjects + 10) << "move " << move << " lookups, edits " << edits;
 }
 
 TEST_F(LayerDragTest, ObjectsReorderWithinTheirLayer)

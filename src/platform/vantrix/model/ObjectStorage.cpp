@@ -8,6 +8,12 @@
 
 namespace platform {
 
+namespace {
+
+thread_local qint64 t_lookups = 0;
+
+} // namespace
+
 ObjectStorage::ObjectStorage() = default;
 
 // A closed map's storage may be the last to hold hundreds of thousands of objects.
@@ -18,6 +24,7 @@ ObjectStorage::~ObjectStorage()
 
 int ObjectStorage::indexOfObject(const VXDrawableObject* object) const
 {
+    ++t_lookups;
     // Indexes are renumbered lazily, so a burst of insertions costs one pass.
     if (m_indexedCount.load(std::memory_order_acquire) < count()) {
         const std::lock_guard lock(m_renumbering);
@@ -29,6 +36,11 @@ int ObjectStorage::indexOfObject(const VXDrawableObject* object) const
         m_indexedCount.store(count(), std::memory_order_release);
     }
     return m_indexes.value(object, -1);
+}
+
+qint64 ObjectStorage::lookupsOnThisThread()
+{
+    return t_lookups;
 }
 
 void ObjectStorage::invalidateIndexesFrom(int index)

@@ -39,6 +39,9 @@ public:
     int count() const { return int(m_objects.size()); }
     // -1 when the object is not stored; constant time.
     int indexOfObject(const VXDrawableObject* object) const;
+    // The lookups indexOfObject has answered on the calling thread, in every storage: the work
+    // an edit does by lookups, counted where a busy machine would stretch its time.
+    static qint64 lookupsOnThisThread();
     bool containsObject(const VXDrawableObject* object) const { return indexOfObject(object) >= 0; }
 
     void setObjects(const QList<VXDrawableObjectPtr>& objects);
