@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -48,6 +49,14 @@ inline double millisecondsOf(const std::function<void()>& work)
     return 1000 * secondsOf(work);
 }
 
+// The processor time of every thread of the process, for work that spreads over several.
+inline double processorSecondsOf(const std::function<void()>& work)
+{
+    const std::clock_t start = std::clock();
+    work();
+    return double(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
 inline double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -72,16 +81,29 @@ inline double medianSeconds(int runs, const std::function<void()>& work)
     return median(times);
 }
 
-// Runs `ours` and `peer` alternately so that both meet the same cache and machine state.
-inline std::pair<double, double> medianSecondsSideBySide(int runs, const std::function<void()>& ours,
-                                                         const std::function<void()>& peer)
+// Runs `ours` and `peer` in turns so that both meet the same cache and machine state, each
+// going first in every other round: the first of a round pays for what the one before left
+// (caches filled for other work, memory to take back), and would otherwise always be one side.
+// `timeOf` times one run (secondsOf, processorSecondsOf).
+inline std::pair<double, double> medianSideBySide(int runs, double (*timeOf)(const std::function<void()>&),
+                                                  const std::function<void()>& ours, const std::function<void()>& peer)
 {
     std::vector<double> oursTimes, peerTimes;
     for (int i = 0; i < runs; ++i) {
-        oursTimes.push_back(secondsOf(ours));
-        peerTimes.push_back(secondsOf(peer));
+        const bool oursFirst = i % 2 == 0;
+        if (oursFirst)
+            oursTimes.push_back(timeOf(ours));
+        peerTimes.push_back(timeOf(peer));
+        if (!oursFirst)
+            oursTimes.push_back(timeOf(ours));
     }
     return {median(oursTimes), median(peerTimes)};
+}
+
+inline std::pair<double, double> medianSecondsSideBySide(int runs, const std::function<void()>& ours,
+                                                         const std::function<void()>& peer)
+{
+    return medianSideBySide(runs, secondsOf, ours, peer);
 }
 
 inline void printComparison(const QString& name, double ours, double peer, double target)

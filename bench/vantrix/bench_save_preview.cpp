@@ -1,7 +1,8 @@
 // The 512-pixel preview a save paints of a map holding one text shape of 1,048,576 characters,
 // followed as a save follows it against painted without following: the processor time of both
-// (every thread's), as the medians of three runs each in turn after a first painting. Following reports as objects are drawn, so the
-// text is laid out and drawn once either way; the target leaves a fifth for the reports.
+// (every thread's), as the medians of twenty runs each in turn after a first painting. Following
+// reports as objects are drawn, so the text is laid out and drawn once either way; the target
+// leaves a fifth for the reports.
 
 #include "support/BenchSupport.h"
 
@@ -15,32 +16,13 @@
 #include "platform/vantrix/text/VantrixTextClasses.h"
 
 #include <QGuiApplication>
-#include <ctime>
 
 namespace {
 
-constexpr int kRuns = 3;
+// Each goes first in half the rounds: the first painting of a round ran measurably slower.
+constexpr int kRuns = 20;
 constexpr qsizetype kCharacters = 1'048'576;
 constexpr QSize kPreview(512, 512);
-
-double processorSecondsOf(const std::function<void()>& work)
-{
-    const std::clock_t start = std::clock();
-    work();
-    return double(std::clock() - start) / CLOCKS_PER_SEC;
-}
-
-// Medians of `runs` of each, run in turn so that both meet the same caches and load.
-std::pair<double, double> medianProcessorSecondsSideBySide(const std::function<void()>& ours,
-                                                           const std::function<void()>& peer)
-{
-    std::vector<double> oursTimes, peerTimes;
-    for (int i = 0; i < kRuns; ++i) {
-        oursTimes.push_back(processorSecondsOf(ours));
-        peerTimes.push_back(processorSecondsOf(peer));
-    }
-    return {bench::median(oursTimes), bench::median(peerTimes)};
-}
 
 } // namespace
 
@@ -76,7 +58,7 @@ int main(int argc, char** argv)
                                                              });
     };
     paintPlain(); // the text's layout and the glyphs are cached by the first painting
-    const auto [with, without] = medianProcessorSecondsSideBySide(paintFollowed, paintPlain);
+    const auto [with, without] = bench::medianSideBySide(kRuns, bench::processorSecondsOf, paintFollowed, paintPlain);
     bench::require(!plain.isNull() && plain == followed, "save_preview_long_text_ratio", "the images differ");
     bench::require(reports > 0, "save_preview_long_text_ratio", "nothing was reported");
     bench::printRecord(QStringLiteral("save_preview_long_text_plain_cpu"), without, "s");
