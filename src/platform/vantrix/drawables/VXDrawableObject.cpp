@@ -1,5 +1,6 @@
 #include "platform/vantrix/drawables/VXDrawableObject.h"
 
+#include "platform/foundation/ArchiveMemoryBudget.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/PropertyList.h"
@@ -747,9 +748,11 @@ QList<VXDrawableObjectPtr> VXDrawableObject::nativeObjectsFromPasteboardData(con
 qint64 VXDrawableObject::heapBytesToDecode(const QByteArray& archive)
 {
     // The three entries of a short line in a group (the line, its path, its key) take about
-    // 350 bytes each once decoded, 4.8 times their bytes in the archive.
+    // 350 bytes each once decoded, 4.8 times their bytes in the archive. Never more than any
+    // archive's bytes decode to, whatever its table claims: an entry listed again costs a byte.
     constexpr qint64 kBytesPerEntry = 360;
-    return qint64(platform::KeyedUnarchiver::entryCountOfData(archive)) * kBytesPerEntry;
+    return std::min(qint64(platform::KeyedUnarchiver::entryCountOfData(archive)) * kBytesPerEntry,
+                    qint64(archive.size()) * platform::archive::kMostBytesPerArchiveByte);
 }
 
 void VXDrawableObject::setUserInfoObjectForKey(const QVariant& object, const QString& key)

@@ -369,7 +369,8 @@ public:
                                                                       Identity identity);
     // About what the heap gives writing an archive of `count` objects, and decoding `archive`:
     // what a copy, a paste or an opening grows it ahead by. Decoding takes about as much for
-    // each entry of the archive, whatever its bytes: an embedded image's are one entry.
+    // each entry of the archive, whatever its bytes: an embedded image's are one entry. No more
+    // than decoding can take for the archive's bytes, whatever entry count it claims.
     static qint64 heapBytesToArchive(qsizetype count) { return qint64(count) * 1024; }
     static qint64 heapBytesToDecode(const QByteArray& archive);
     // A deep copy outside any container that shares this object's styles, with a new unique key.

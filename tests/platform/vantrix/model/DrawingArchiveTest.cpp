@@ -3,6 +3,7 @@
 
 #include "platform/vantrix/DrawingTestSupport.h"
 
+#include "platform/foundation/ArchiveMemoryBudget.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/PropertyList.h"
@@ -348,4 +349,30 @@ TEST(DrawingArchive, AnEmbeddedImageAddsNothingToTheHeapSetAsideToOpenIt)
     const auto image = std::dynamic_pointer_cast<VXImageShape>(layer->objectInObjectsAtIndex(kLines));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->imageData(), png);
+}
+
+// An archive's table may claim an entry for each of its bytes: the same `$null` listed again and
+// again. Opening it sets aside no more than decoding may take for as many bytes.
+TEST(DrawingArchive, AnArchivePaddedWithEntriesSetsAsideLittleMoreThanItsBytes)
+{
+    constexpr int kPadding = 1'000'000;
+    const QByteArray archive = archiveOfShortLinesAndImage(20, {});
+    QVariantMap top = platform::PropertyList::fromData(archive)->toMap();
+    QVariantList entries = top.value(QStringLiteral("$objects")).toList();
+    const qsizetype held = entries.size();
+    entries.append(QVariantList(kPadding, QStringLiteral("$null")));
+    top.insert(QStringLiteral("$objects"), entries);
+    const QByteArray padded = platform::PropertyList::toData(top, platform::PropertyList::Format::Binary).value();
+    ASSERT_EQ(platform::KeyedUnarchiver::entryCountOfData(padded), quint64(held + kPadding));
+
+    EXPECT_LE(VXDrawableObject::heapBytesToDecode(padded), platform::archive::kMostBytesPerArchiveByte * padded.size());
+    // The entries it does use still open.
+    QuorvaneError error;
+    const VXDrawingPtr drawing = VXDrawingDocument::drawingFromArchive(padded, &error);
+    ASSERT_TRUE(drawing) << error.localizedDescription().toStdString();
+    qsizetype objects = 0;
+    for (const VXLayerPtr& each : drawing->flattenedLayers())
+        if (const auto layer = std::dynamic_pointer_cast<VXObjectDrawingLayer>(each))
+            objects += layer->countOfObjects();
+    EXPECT_EQ(objects, 20);
 }
