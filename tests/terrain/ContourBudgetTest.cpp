@@ -3,6 +3,7 @@
 #include "TerrainTestSupport.h"
 
 #include "terrain/layer/ContourComputation.h"
+#include "support/AddressSpaceLimit.h"
 
 using terraintest::LayerFixture;
 using terraintest::grid;
@@ -111,4 +112,34 @@ TEST(ContourBudget, ViewsHaveContoursComputedInTheBackgroundAndShowTheLastMeanwh
     f.layer->finishBackgroundContours();
     EXPECT_TRUE(f.layer->contoursAreCurrent());
     EXPECT_EQ(f.layer->contourPaths().size(), 7) << "levels 2.5 to 17.5 cross the peak";
+}
+
+// One column of heights has no cell to contour, yet the segments kept for brush steps take a list
+// for each level and band of rows: a thousand levels over 400,000 rows take 600 MB. Where memory
+// runs out the layer says so, whether the contours were computed for a view or at once.
+TEST(ContourBudget, ContoursThatRunOutOfMemorySaySoAndNeverThrow)
+{
+    SKIP_CAPPED_UNDER_ADDRESS_SANITIZER();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            constexpr int kRows = 400'000;
+            QList<double> heights(kRows);
+            for (int row = 0; row < kRows; ++row)
+                heights[row] = row % 1000;
+            LayerFixture f;
+            f.layer->setHeightMap(grid(1, heights));
+            f.layer->setContourInterval(1);
+            const testsupport::AddressSpaceLimit limit(testsupport::addressSpaceInUse() + (qint64(256) << 20));
+            const auto namesMemory = [&] { return f.layer->contourProblem().contains(QStringLiteral("memory")); };
+            f.layer->prepareToDrawRect(QRectF(0, 0, 500, 700));
+            f.layer->finishBackgroundContours();
+            if (!namesMemory())
+                std::_Exit(1);
+            f.layer->setContourInterval(1.5);
+            if (!f.layer->contourPaths().isEmpty() || !namesMemory())
+                std::_Exit(2);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }

@@ -20,19 +20,19 @@ void BackgroundContours::request()
     auto [generation, work] = m_make();
     m_generation = generation;
     m_cancel = std::make_shared<std::atomic<bool>>(false);
-    m_watcher = std::make_unique<QFutureWatcher<ContourResult>>();
+    m_result = std::make_shared<ContourResult>();
+    m_watcher = std::make_unique<QFutureWatcher<void>>();
     connect(m_watcher.get(), &QFutureWatcherBase::finished, this, &BackgroundContours::deliver);
     // Failures stay on the worker: a result that says nothing was drawn crosses instead.
     platform::WorkInFlight::Ticket ticket = platform::WorkInFlight::begin([cancel = m_cancel] { cancel->store(true); });
     m_watcher->setFuture(QtConcurrent::run(&ContourComputation::threadPool(), [work = std::move(work), cancel = m_cancel,
+                                                                              result = m_result,
                                                                               ticket = std::move(ticket)] {
         try {
-            return ContourComputation::compute(work, cancel.get());
+            *result = ContourComputation::compute(work, cancel.get());
         } catch (const std::exception& failure) {
+            result->exhausted = true;
             ZQLog(QStringLiteral("contours not computed: %1").arg(QString::fromLocal8Bit(failure.what())));
-            ContourResult nothing;
-            nothing.exhausted = true;
-            return nothing;
         }
     }));
 }
@@ -51,9 +51,9 @@ void BackgroundContours::deliver()
     if (!m_watcher)
         return;
     // Released later: this may run inside the watcher's own signal.
-    QFutureWatcher<ContourResult>* watcher = m_watcher.release();
-    watcher->deleteLater();
-    const ContourResult result = watcher->result();
+    m_watcher.release()->deleteLater();
+    ContourResult result = std::move(*m_result);
+    m_result.reset();
     m_cancel.reset();
-    m_done(m_generation, result);
+    m_done(m_generation, std::move(result));
 }

@@ -18,7 +18,7 @@ class BackgroundContours : public QObject {
 
 public:
     using Make = std::function<std::pair<quint64, ContourRequest>()>;
-    using Done = std::function<void(quint64 generation, const ContourResult& result)>;
+    using Done = std::function<void(quint64 generation, ContourResult result)>;
 
     BackgroundContours(Make make, Done done);
     ~BackgroundContours() override;
@@ -34,6 +34,9 @@ private:
     Make m_make;
     Done m_done;
     quint64 m_generation = 0;
-    std::unique_ptr<QFutureWatcher<ContourResult>> m_watcher;
+    std::unique_ptr<QFutureWatcher<void>> m_watcher;
     std::shared_ptr<std::atomic<bool>> m_cancel;
+    // Where the running computation leaves its result. Made before it starts, so that handing
+    // the result over takes no memory: a future's result, or its exception, is stored anew.
+    std::shared_ptr<ContourResult> m_result;
 };

@@ -1,8 +1,8 @@
 #include "terrain/layer/ContourCache.h"
 
-ContourCache::ContourCache(const ContourResult& result)
-    : m_paths(result.paths), m_strands(result.strands), m_leftOut(result.leftOut), m_exhausted(result.exhausted)
-    , m_segments(result.segments)
+ContourCache::ContourCache(ContourResult result)
+    : m_paths(std::move(result.paths)), m_strands(std::move(result.strands)), m_leftOut(std::move(result.leftOut))
+    , m_exhausted(result.exhausted), m_outOfMemory(result.outOfMemory), m_segments(std::move(result.segments))
 {
     m_strands.resize(m_paths.size());
     trim();
@@ -23,7 +23,10 @@ void ContourCache::replaceLevel(qsizetype level, const QPainterPath& path, const
     trim();
 }
 
-QString ContourCache::problem() const { return ContourComputation::problemText(m_exhausted, m_leftOut.size()); }
+QString ContourCache::problem() const
+{
+    return ContourComputation::problemText(m_exhausted, m_leftOut.size(), m_outOfMemory);
+}
 
 void ContourCache::trim()
 {

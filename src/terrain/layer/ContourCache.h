@@ -17,8 +17,8 @@ class ContourCache {
 public:
     using Strand = ContourStrand;
 
-    // The levels of a computation of all of them.
-    explicit ContourCache(const ContourResult& result);
+    // The levels of a computation of all of them; its segments are taken, not copied.
+    explicit ContourCache(ContourResult result);
 
     const QList<QPainterPath>& paths() const { return m_paths; }
     const QList<Strand>& strandsOfLevel(qsizetype level) const { return m_strands[level]; }
@@ -28,7 +28,7 @@ public:
     // Empty once a level was replaced without them.
     ContourSegments& segments() { return m_segments; }
     void forgetSegments() { m_segments = {}; }
-    // No level is drawn: all together were too large.
+    // No level is drawn: all together were too large, or memory ran out.
     bool isExhausted() const { return m_exhausted; }
     // Empty when every level is drawn.
     QString problem() const;
@@ -40,5 +40,6 @@ private:
     QList<QList<Strand>> m_strands;
     QSet<qsizetype> m_leftOut;
     bool m_exhausted = false;
+    bool m_outOfMemory = false;
     ContourSegments m_segments;
 };

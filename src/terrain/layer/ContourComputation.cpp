@@ -20,11 +20,13 @@ struct Budget {
     quint64 total = 0;
     std::atomic<quint64> spent{0};
     std::atomic<bool> exhausted{false};
+    std::atomic<bool> outOfMemory{false};
     const std::atomic<bool>* cancel = nullptr;
 
     bool stopped() const
     {
-        return exhausted.load(std::memory_order_relaxed) || (cancel && cancel->load(std::memory_order_relaxed));
+        return exhausted.load(std::memory_order_relaxed) || outOfMemory.load(std::memory_order_relaxed) ||
+               (cancel && cancel->load(std::memory_order_relaxed));
     }
 };
 
@@ -146,13 +148,9 @@ std::pair<QPainterPath, QList<ContourStrand>> joined(const ContourRequest& reque
     return {path, ContourComputation::strandsOf(path)};
 }
 
-} // namespace
-
-namespace ContourComputation {
-
-QThreadPool& threadPool() { return contourPool(); }
-
-ContourResult compute(const ContourRequest& request, const std::atomic<bool>* cancel)
+// What compute() answers, but throws std::bad_alloc where memory runs out on the calling thread.
+// The shares' work catches its own: an exception leaving a worker is handed over in new memory.
+ContourResult computeOrThrow(const ContourRequest& request, const std::atomic<bool>* cancel)
 {
     ContourResult result;
     const qsizetype levelCount = request.levels.size();
@@ -195,16 +193,18 @@ ContourResult compute(const ContourRequest& request, const std::atomic<bool>* ca
                 if (receiver.isLeftOut(j))
                     share.leftOut.append(share.positions[j]);
                 share.paths.append(contourer.contourPathForIndex(quint64(j)).value_or(QPainterPath()));
-                share.strands.append(strandsOf(share.paths.last()));
+                share.strands.append(ContourComputation::strandsOf(share.paths.last()));
             }
         } catch (const std::bad_alloc&) {
-            budget.exhausted = true;
+            budget.outOfMemory = true;
         }
     };
     if (shares.size() == 1)
         plot(shares.front());
     else
         QtConcurrent::blockingMap(&contourPool(), shares, plot);
+    if (budget.outOfMemory)
+        return ContourComputation::outOfMemory();
     result.cancelled = cancel && cancel->load();
     result.exhausted = budget.exhausted.load();
     if (result.cancelled || result.exhausted)
@@ -225,6 +225,29 @@ ContourResult compute(const ContourRequest& request, const std::atomic<bool>* ca
                 result.segments.setBands(share.positions[j], share.segments.takeBands(j));
     }
     return result;
+}
+
+} // namespace
+
+namespace ContourComputation {
+
+QThreadPool& threadPool() { return contourPool(); }
+
+ContourResult compute(const ContourRequest& request, const std::atomic<bool>* cancel)
+{
+    try {
+        return computeOrThrow(request, cancel);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
+}
+
+ContourResult outOfMemory()
+{
+    ContourResult nothing;
+    nothing.exhausted = true;
+    nothing.outOfMemory = true;
+    return nothing;
 }
 
 std::optional<ContourResult> recomputeRows(const ContourRequest& request, const QList<qsizetype>& positions,
@@ -268,13 +291,22 @@ std::optional<ContourResult> recomputeRows(const ContourRequest& request, const 
                 segments.replaceBands(positions[j], firstBand, plotted.takeBands(j));
         }
         std::vector<std::pair<QPainterPath, QList<ContourStrand>>> levels(static_cast<size_t>(levelCount));
-        const auto join = [&](qsizetype j) { levels[size_t(j)] = joined(request, segments.bandsOfLevel(positions[j])); };
+        std::atomic<bool> outOfMemory{false};
+        const auto join = [&](qsizetype j) {
+            try {
+                levels[size_t(j)] = joined(request, segments.bandsOfLevel(positions[j]));
+            } catch (const std::bad_alloc&) {
+                outOfMemory = true;
+            }
+        };
         QList<qsizetype> order(levelCount);
         std::iota(order.begin(), order.end(), 0);
         if (levelCount == 1)
             join(0);
         else
             QtConcurrent::blockingMap(&contourPool(), order, join);
+        if (outOfMemory)
+            return std::nullopt;
         for (auto& [path, strands] : levels) {
             result.paths.append(std::move(path));
             result.strands.append(std::move(strands));
@@ -328,8 +360,13 @@ QList<ContourStrand> strandsOf(const QPainterPath& path)
     return strands;
 }
 
-QString problemText(bool exhausted, qsizetype levelsLeftOut)
+QString problemText(bool exhausted, qsizetype levelsLeftOut, bool outOfMemory)
 {
+    if (outOfMemory)
+        return QCoreApplication::translate("ZQContourLayer",
+                                           "No contours are drawn: there is not enough memory for them. Choose a "
+                                           "larger contour interval, or close maps or other applications you do not "
+                                           "need.");
     if (exhausted)
         return QCoreApplication::translate("ZQContourLayer",
                                            "No contours are drawn: these heights would need more than %L1 contour "

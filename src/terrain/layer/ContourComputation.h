@@ -57,6 +57,8 @@ struct ContourResult {
     QSet<qsizetype> leftOut;
     // The whole budget was spent (or memory ran out): no path was made.
     bool exhausted = false;
+    // Memory ran out before the budget was spent (the result is exhausted too).
+    bool outOfMemory = false;
     bool cancelled = false;
     // Kept when asked and every level was drawn; empty otherwise.
     ContourSegments segments;
@@ -64,12 +66,15 @@ struct ContourResult {
 
 namespace ContourComputation {
 
+// Never throws for want of memory: the result says it ran out.
 ContourResult compute(const ContourRequest& request, const std::atomic<bool>* cancel = nullptr);
+// What a computation answers when memory ran out; makes nothing, so it can be made then.
+ContourResult outOfMemory();
 
 // The request's levels, kept in `segments` as its levels at `positions`, after the heights of
 // cell rows `firstRow` to `lastRow` changed: re-plots only those rows' bands, then joins each
-// level again from its segments. Nothing when a level would be left out or the budget spent
-// (a computation from scratch says how); the segments are then as they were.
+// level again from its segments. Nothing when a level would be left out, the budget spent or
+// memory ran out (a computation from scratch says how); the segments are then as they were.
 std::optional<ContourResult> recomputeRows(const ContourRequest& request, const QList<qsizetype>& positions,
                                            qint64 firstRow, qint64 lastRow, ContourSegments& segments);
 
@@ -83,6 +88,6 @@ inline constexpr int kMostStrandPieces = 64;
 QList<ContourStrand> strandsOf(const QPainterPath& path);
 
 // What a map shows in place of what was left out; empty when nothing was.
-QString problemText(bool exhausted, qsizetype levelsLeftOut);
+QString problemText(bool exhausted, qsizetype levelsLeftOut, bool outOfMemory = false);
 
 } // namespace ContourComputation

@@ -72,13 +72,13 @@ ZQContourLayer::ZQContourLayer()
     , m_backgroundContours(std::make_unique<BackgroundContours>(
           // The background works on a copy of the heights: brush steps change the grid in place.
           [this] { return std::pair(m_contoursGeneration, fullContourRequest(frozenHeightMap())); },
-          [this](quint64 generation, const ContourResult& result) {
+          [this](quint64 generation, ContourResult result) {
               if (result.cancelled)
                   return;
               // An older result still shows more of the heights than what is drawn; the
               // heights of now follow it.
               const bool current = generation == m_contoursGeneration;
-              storeContours(result);
+              storeContours(std::move(result));
               m_contoursStale = !current;
               setNeedsDisplay();
               if (!current)
@@ -339,9 +339,9 @@ ContourRequest ZQContourLayer::fullContourRequest(std::shared_ptr<const ZQMatrix
     return request;
 }
 
-void ZQContourLayer::storeContours(const ContourResult& result)
+void ZQContourLayer::storeContours(ContourResult result)
 {
-    m_contoursCache.emplace(result);
+    m_contoursCache.emplace(std::move(result));
     m_contoursStale = false;
 }
 

@@ -255,7 +255,7 @@ private:
     // All levels, keeping the segments for brush steps.
     ContourRequest fullContourRequest(std::shared_ptr<const ZQMatrixArray> grid) const;
     QList<double> levelList() const;
-    void storeContours(const ContourResult& result);
+    void storeContours(ContourResult result);
     // Starts the background computation when the cache is stale (main thread).
     void startBackgroundContours();
     void drawContourProblem(QPainter& painter, const QString& problem) const;
