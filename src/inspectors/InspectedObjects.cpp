@@ -1,6 +1,7 @@
 #include "inspectors/InspectedObjects.h"
 
 #include "app/application/VLTMHelpTrampoline.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/vantrix/drawables/VXDrawableObject.h"
 
 #include <QLineEdit>
@@ -29,8 +30,7 @@ void setNameFieldEditing(QLineEdit& field, bool editing)
         field.selectAll();
     } else {
         field.deselect();
-        if (QWidget* window = field.window())
-            window->setFocus();
+        platform::KeyboardFocus::giveKeyboardBack(*field.window());
     }
 }
 

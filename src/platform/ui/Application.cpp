@@ -5,6 +5,7 @@
 #include "platform/foundation/ZQAssert.h"
 #include "platform/ui/DocumentController.h"
 #include "platform/ui/FloatingPanelPlacement.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/ResponderChain.h"
 #include "platform/ui/SheetFocus.h"
 
@@ -52,6 +53,7 @@ Application::Application(int& argc, char** argv)
     ResponderChain::trackWindowActivation();
     FloatingPanelPlacement::keepPanelsOnScreen();
     SheetFocus::passKeysToSheets();
+    KeyboardFocus::keepKeyboardOffControls();
     // Open documents own windows: they must go while the widgets can still be destroyed.
     connect(this, &QCoreApplication::aboutToQuit, this, [] {
         if (DocumentController* controller = DocumentController::existingSharedDocumentController())

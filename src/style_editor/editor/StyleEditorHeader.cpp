@@ -2,6 +2,7 @@
 
 #include "library/catalogue/VXQLibraryCatalogue.h"
 #include "platform/foundation/ClassRegistry.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/vantrix/drawables/VXDrawableObject.h"
 #include "platform/vantrix/model/VXDrawing.h"
 #include "platform/vantrix/model/VXObjectOwnerLayer.h"
@@ -313,7 +314,7 @@ void StyleEditorHeader::setRenamingMode(bool renaming)
         m_styleNameTextView->selectAll();
     } else {
         m_styleNameTextView->deselect();
-        if (QWidget* window = m_styleNameTextView->window(); window && m_styleNameTextView->hasFocus())
-            window->setFocus();
+        if (m_styleNameTextView->hasFocus())
+            platform::KeyboardFocus::giveKeyboardBack(*m_styleNameTextView->window());
     }
 }

@@ -33,7 +33,8 @@ VXQGradientParameterView::VXQGradientParameterView(QWidget* parent)
     m_endRing->setRingRadiusScale(float(kEndRingRadiusScale));
     m_endRing->setBounds(bounds);
     m_angleRing = makeMiniControl<ZQMiniCircularSlider>(m_linearCluster.get(), bounds);
-    setFocusPolicy(Qt::ClickFocus);
+    // A click edits the gradient and leaves the keyboard with the drawing; Tab still reaches it.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 VXQGradientParameterView::~VXQGradientParameterView() = default;

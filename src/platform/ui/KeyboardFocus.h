@@ -1,0 +1,51 @@
+#pragma once
+
+// Where the keyboard stays in a window. A click on a control that takes no typing (a button,
+// check box, radio button, slider, dial, pop-up menu, tab bar, checkable group box) leaves the
+// keyboard where it was, on the view the user works in, so the window's commands (Delete,
+// Copy, Select All...) keep reaching that view along the responder chain; Tab and Shift+Tab
+// still reach every control. Our own controls declare the same by taking Qt::TabFocus. A click
+// on a spin box's arrows, which only step its value, leaves the keyboard where it was too.
+//
+// A text field takes the keyboard while the user types in it. In an ordinary window or a
+// panel, Return, Enter or Escape then ends its edit and gives the keyboard back to the view
+// that had it before; dialogs keep those keys for their buttons.
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+class QKeyEvent;
+class QWidget;
+
+namespace platform {
+
+class KeyboardFocus : public QObject {
+public:
+    // Installs the behaviour on the application; called once, as it starts. Controls made
+    // from then on take the keyboard by Tab only.
+    static void keepKeyboardOffControls();
+
+    // A control that takes no typing, or a scroll area that a click on a control within it
+    // would otherwise reach (Qt gives a click's focus to the nearest ancestor that takes it).
+    static bool takesKeyboardByTabOnly(const QWidget& widget);
+    // A field the user types a value into.
+    static bool isTextField(const QWidget& widget);
+
+    // Gives the keyboard of `window` back to the last view that had it (neither a control nor
+    // a text field), else to the window itself.
+    static void giveKeyboardBack(QWidget& window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static KeyboardFocus& instance();
+    void endTypingAfter(const QKeyEvent& key, QWidget& field);
+
+    QHash<const QWidget*, QPointer<QWidget>> m_lastView;
+    // What the press being delivered gave the keyboard to, if anything.
+    QPointer<QWidget> m_focusedByPress;
+};
+
+} // namespace platform

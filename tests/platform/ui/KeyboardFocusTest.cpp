@@ -1,0 +1,181 @@
+#include "UiTestSupport.h"
+
+#include "platform/ui/ColourWell.h"
+#include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/ResponderChain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDial>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using platform::Menu;
+using platform::MenuItem;
+
+namespace {
+
+// The view the user works in: it answers the Edit menu's commands.
+class Drawing : public QWidget {
+    Q_OBJECT
+
+public:
+    Drawing() { setFocusPolicy(Qt::StrongFocus); }
+
+    int deletes = 0;
+    int selectAlls = 0;
+
+    Q_INVOKABLE void delete_(QObject*) { ++deletes; }
+    Q_INVOKABLE void selectAll(QObject*) { ++selectAlls; }
+};
+
+// A map window: the drawing beside a side panel holding one control of each kind and a field,
+// with an Edit menu whose items go along the chain from the window's focus.
+class KeyboardFocusTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::KeyboardFocus::keepKeyboardOffControls();
+        platform::ResponderChain::trackWindowActivation();
+        auto* layout = new QHBoxLayout(&window);
+        layout->addWidget(drawing);
+        // The side panel scrolls: a click Qt would pass up to it takes no keyboard either.
+        auto* panel = new QWidget;
+        auto* controls = new QVBoxLayout(panel);
+        auto* scroller = new QScrollArea;
+        scroller->setWidget(panel);
+        scroller->setWidgetResizable(true);
+        layout->addWidget(scroller);
+        auto* tabs = new QTabBar;
+        tabs->addTab("Style");
+        tabs->addTab("Layers");
+        auto* segment = new QToolButton;
+        segment->setText("Round");
+        segment->setCheckable(true);
+        auto* menu = new QComboBox;
+        menu->addItems({"None", "Outside Path"});
+        auto* group = new QGroupBox("Shadow");
+        group->setCheckable(true);
+        group->setMinimumSize(80, 40);
+        clicked = {tabs,
+                   segment,
+                   new QPushButton("Edit..."),
+                   new QCheckBox("Shared"),
+                   new QRadioButton("Solid"),
+                   menu,
+                   new QSlider(Qt::Horizontal),
+                   new QDial,
+                   group,
+                   new platform::ColourWell};
+        for (QWidget* control : clicked)
+            controls->addWidget(control);
+        controls->addWidget(field);
+        controls->addWidget(stepper);
+
+        auto* bar = new QMenuBar(&window);
+        auto* edit = new Menu("Edit", bar);
+        bar->addMenu(edit);
+        deleteItem = edit->addItemWithTitleActionKeyEquivalent("Delete", "delete_");
+        deleteItem->setStandardKey(QKeySequence::Delete);
+        selectAllItem = edit->addItemWithTitleActionKeyEquivalent("Select All", "selectAll", "a");
+        window.resize(600, 500);
+        uitest::activate(&window);
+        drawing->setFocus(Qt::MouseFocusReason);
+    }
+
+    // A click on a spin box's text reaches the field within it.
+    static void clickText(QWidget* typedInto)
+    {
+        auto* text = typedInto->findChild<QLineEdit*>();
+        QTest::mouseClick(text ? text : typedInto, Qt::LeftButton);
+    }
+
+    void pressInField(QWidget* typedInto, Qt::Key key)
+    {
+        clickText(typedInto);
+        ASSERT_TRUE(typedInto->hasFocus() || typedInto->isAncestorOf(QApplication::focusWidget()));
+        // Select All takes the field's text, which the typing replaces.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "12");
+        QTest::keyClick(QApplication::focusWidget(), key);
+        platform::RunLoop::runUntilIdle();
+    }
+
+    QWidget window;
+    Drawing* drawing = new Drawing;
+    QLineEdit* field = new QLineEdit;
+    QDoubleSpinBox* stepper = new QDoubleSpinBox;
+    QList<QWidget*> clicked;
+    MenuItem* deleteItem = nullptr;
+    MenuItem* selectAllItem = nullptr;
+};
+
+TEST_F(KeyboardFocusTest, AClickOnAControlLeavesTheEditCommandsWithTheDrawingAndTabStillReachesIt)
+{
+    for (QWidget* control : clicked) {
+        SCOPED_TRACE(control->metaObject()->className());
+        uitest::activate(&window);
+        const QPoint inside = qobject_cast<QGroupBox*>(control) ? QPoint(8, 8) : control->rect().center();
+        QTest::mouseClick(control, Qt::LeftButton, {}, inside);
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        EXPECT_EQ(window.focusWidget(), drawing);
+        EXPECT_TRUE(deleteItem->validate());
+        EXPECT_TRUE(selectAllItem->validate());
+        EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus);
+    }
+    // A spin box's arrows step it without taking the keyboard.
+    QTest::mouseClick(stepper, Qt::LeftButton, {}, QPoint(stepper->width() - 6, stepper->height() / 4));
+    EXPECT_DOUBLE_EQ(stepper->value(), 1);
+    EXPECT_EQ(window.focusWidget(), drawing);
+    // The Delete key reaches the drawing, as the menu does.
+    QTest::keyClick(drawing, Qt::Key_Delete);
+    EXPECT_EQ(drawing->deletes, 1);
+    // Tab goes through the controls.
+    drawing->setFocus(Qt::TabFocusReason);
+    QSet<QWidget*> reached;
+    for (int i = 0; i < 3 * clicked.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.insert(QApplication::focusWidget());
+    }
+    for (QWidget* control : clicked)
+        EXPECT_TRUE(reached.contains(control) || reached.contains(control->focusProxy()))
+            << control->metaObject()->className();
+}
+
+TEST_F(KeyboardFocusTest, AFieldTakesTheEditCommandsWhileTypedInAndGivesThemBackOnReturnOrEscape)
+{
+    for (QWidget* typedInto : {static_cast<QWidget*>(field), static_cast<QWidget*>(stepper)}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            SCOPED_TRACE(typedInto->metaObject()->className());
+            clickText(typedInto);
+            // Select All acts on the typed text, not on the drawing.
+            EXPECT_NE(QApplication::focusWidget(), drawing);
+            EXPECT_TRUE(selectAllItem->validate());
+            EXPECT_NE(selectAllItem->handlerOfAction(), drawing);
+            pressInField(typedInto, key);
+            EXPECT_EQ(QApplication::focusWidget(), drawing);
+            EXPECT_EQ(selectAllItem->handlerOfAction(), drawing);
+        }
+    }
+    EXPECT_EQ(field->text(), "12");
+    EXPECT_DOUBLE_EQ(stepper->value(), 12);
+    EXPECT_EQ(drawing->selectAlls, 0);
+}
+
+} // namespace
+
+#include "KeyboardFocusTest.moc"
