@@ -6,6 +6,7 @@
 #include "platform/ui/DocumentController.h"
 #include "platform/ui/FloatingPanelPlacement.h"
 #include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/PanelKeys.h"
 #include "platform/ui/ResponderChain.h"
 #include "platform/ui/SheetFocus.h"
 
@@ -54,6 +55,7 @@ Application::Application(int& argc, char** argv)
     FloatingPanelPlacement::keepPanelsOnScreen();
     SheetFocus::passKeysToSheets();
     KeyboardFocus::keepKeyboardOffControls();
+    PanelKeys::passUntakenKeysToTheMainWindow();
     // Open documents own windows: they must go while the widgets can still be destroyed.
     connect(this, &QCoreApplication::aboutToQuit, this, [] {
         if (DocumentController* controller = DocumentController::existingSharedDocumentController())

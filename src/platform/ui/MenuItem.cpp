@@ -42,8 +42,7 @@ protected:
     {
         if (event->type() != QEvent::ShortcutOverride || m_items.isEmpty())
             return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+        const QKeySequence pressed = keySequenceOfKeyPress(*static_cast<QKeyEvent*>(event));
         for (MenuItem* item : QSet<MenuItem*>(m_items))
             if (m_items.contains(item) && item->shortcuts().contains(pressed))
                 item->validate();

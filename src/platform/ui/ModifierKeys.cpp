@@ -1,6 +1,7 @@
 #include "platform/ui/ModifierKeys.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <array>
 #include <utility>
 
@@ -57,6 +58,11 @@ QKeySequence keySequenceForKeyEquivalent(const QString& key, ModifierFlags mask)
     if (base.isEmpty())
         return {};
     return QKeySequence(QKeyCombination(qtModifiersFromFlags(mask), base[0].key()));
+}
+
+QKeySequence keySequenceOfKeyPress(const QKeyEvent& key)
+{
+    return QKeySequence(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
 }
 
 } // namespace platform

@@ -8,6 +8,8 @@
 #include <QString>
 #include <Qt>
 
+class QKeyEvent;
+
 namespace platform {
 
 enum ModifierFlag : quint32 {
@@ -30,5 +32,7 @@ bool isContextClick(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 // A menu item's key equivalent: one character (an upper-case letter adds Shift) with a mask
 // of modifier flags. An empty key has no sequence.
 QKeySequence keySequenceForKeyEquivalent(const QString& key, ModifierFlags mask);
+// The key pressed with its modifiers, as menu items' shortcuts name it (keypad keys alike).
+QKeySequence keySequenceOfKeyPress(const QKeyEvent& key);
 
 } // namespace platform

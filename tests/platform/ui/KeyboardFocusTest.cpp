@@ -3,11 +3,13 @@
 #include "platform/ui/ColourWell.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/PanelKeys.h"
 #include "platform/ui/ResponderChain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDial>
+#include <QDialog>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,6 +44,18 @@ public:
     Q_INVOKABLE void selectAll(QObject*) { ++selectAlls; }
 };
 
+// A list of a panel's own, with its own meaning for Delete.
+class Swatches : public QWidget {
+    Q_OBJECT
+
+public:
+    Swatches() { setFocusPolicy(Qt::StrongFocus); }
+
+    int deletes = 0;
+
+    Q_INVOKABLE void delete_(QObject*) { ++deletes; }
+};
+
 // A map window: the drawing beside a side panel holding one control of each kind and a field,
 // with an Edit menu whose items go along the chain from the window's focus.
 class KeyboardFocusTest : public ::testing::Test {
@@ -49,6 +63,7 @@ protected:
     void SetUp() override
     {
         platform::KeyboardFocus::keepKeyboardOffControls();
+        platform::PanelKeys::passUntakenKeysToTheMainWindow();
         platform::ResponderChain::trackWindowActivation();
         auto* layout = new QHBoxLayout(&window);
         layout->addWidget(drawing);
@@ -174,6 +189,45 @@ TEST_F(KeyboardFocusTest, AFieldTakesTheEditCommandsWhileTypedInAndGivesThemBack
     EXPECT_EQ(field->text(), "12");
     EXPECT_DOUBLE_EQ(stepper->value(), 12);
     EXPECT_EQ(drawing->selectAlls, 0);
+}
+
+TEST_F(KeyboardFocusTest, KeysNoWidgetOfAPanelTakesActOnTheMainWindowButASheetKeepsThem)
+{
+    QWidget tool(nullptr, Qt::Tool);
+    QDialog modeless;
+    QDialog sheet(&window);
+    sheet.setWindowModality(Qt::WindowModal);
+    int acted = 0;
+    for (QWidget* panel : {&tool, static_cast<QWidget*>(&modeless), static_cast<QWidget*>(&sheet)}) {
+        SCOPED_TRACE(panel->metaObject()->className());
+        auto* swatch = new QPushButton("Red", panel);
+        auto* hex = new QLineEdit("ff0000", panel);
+        (new QVBoxLayout(panel))->addWidget(swatch);
+        panel->layout()->addWidget(hex);
+        uitest::activate(panel);
+        if (panel != &sheet)
+            ++acted;
+        QTest::mouseClick(swatch, Qt::LeftButton);
+        QTest::keyClick(swatch, Qt::Key_Delete);
+        QTest::keyClick(swatch, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(drawing->deletes, acted);
+        EXPECT_EQ(drawing->selectAlls, acted);
+        // A field of the panel keeps the keys it edits with.
+        hex->setFocus();
+        hex->setCursorPosition(0);
+        QTest::keyClick(hex, Qt::Key_Delete);
+        EXPECT_EQ(hex->text(), "f0000");
+        EXPECT_EQ(drawing->deletes, acted);
+        panel->hide();
+    }
+    // The panel's own responders come first.
+    auto* swatches = new Swatches;
+    tool.layout()->addWidget(swatches);
+    uitest::activate(&tool);
+    swatches->setFocus();
+    QTest::keyClick(swatches, Qt::Key_Delete);
+    EXPECT_EQ(swatches->deletes, 1);
+    EXPECT_EQ(drawing->deletes, acted);
 }
 
 } // namespace
