@@ -5,26 +5,21 @@
 # after typing a width into the Style tab's field and pressing Return. What the window shows is
 # read with ImageMagick: each step must change it, or bring back what it showed before.
 #   tests/quorvane/keys-after-a-clicked-control-test.sh path/to/quorvane
+#   tests/quorvane/keys-after-a-clicked-control-test.sh --case-names
 # Needs Xvfb, xdotool and ImageMagick.
 set -euo pipefail
-app=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/cases-within-a-time-limit.sh"
 if [ -z "${CONTROL_KEYS_CASE:-}" ]; then
+  answer_case_names "${1:-}" delete-after-a-click-on-a-style-control
   share_time_limit 1
   CONTROL_KEYS_CASE=1 run_within_limit "delete-after-a-click-on-a-style-control" "$0" "$@"
   exit
 fi
-export QT_QPA_PLATFORM=xcb
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+app=$(realpath "$1")
 source "$here/windows-under-xdotool.sh"
 source "$here/x-server-of-its-own.sh"
-scratch=$(mktemp -d)
-trap 'exit 143' TERM
-stop_x_server_and_remove_on_exit "$scratch"
-start_x_server
-export HOME=$scratch XDG_CONFIG_HOME=$scratch/.config XDG_DATA_HOME=$scratch/.local/share
+start_case_in_a_session_of_its_own
 
 fail() {
   echo "FAIL delete-after-a-click-on-a-style-control ($*)"

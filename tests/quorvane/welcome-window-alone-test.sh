@@ -25,16 +25,9 @@ if [ -z "${WELCOME_ALONE_CASE:-}" ]; then
   exit
 fi
 app=$(realpath "$1")
-export QT_QPA_PLATFORM=xcb
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 source "$here/windows-under-xdotool.sh"
 source "$here/x-server-of-its-own.sh"
-scratch=$(mktemp -d)
-trap 'exit 143' TERM
-stop_x_server_and_remove_on_exit "$scratch"
-start_x_server
-export HOME=$scratch XDG_CONFIG_HOME=$scratch/.config XDG_DATA_HOME=$scratch/.local/share
+start_case_in_a_session_of_its_own
 
 fail() {
   echo "FAIL $WELCOME_ALONE_CASE ($*)"

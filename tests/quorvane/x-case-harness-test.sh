@@ -99,7 +99,8 @@ slow_copy=$scratch/slow-copy
 mkdir "$slow_copy"
 printf '#!/bin/sh\nsleep 5\nexec /bin/cp "$@"\n' >"$slow_copy/cp"
 chmod +x "$slow_copy/cp"
-for test in "quit-tests 24" "display-ends-test 12" "welcome-window-alone-test 12"; do
+for test in "quit-tests 24" "display-ends-test 12" "welcome-window-alone-test 12" \
+  "keys-after-a-clicked-control-test 6"; do
   read -r script limit <<<"$test"
   names=$("$here/$script.sh" --case-names)
   count=$(wc -w <<<"$names")

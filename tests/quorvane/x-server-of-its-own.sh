@@ -31,3 +31,17 @@ start_x_server() {
 stop_x_server_and_remove_on_exit() {
   trap "kill \"\${x_server:-}\" 2>/dev/null || true; rm -rf $(printf %q "$1")" EXIT
 }
+
+# Starts a case as a user's session meets the application: the X platform, sanitizer options
+# that keep a case's report readable, a virtual X server of its own and a fresh home in
+# `scratch`, both gone when the case ends.
+start_case_in_a_session_of_its_own() {
+  export QT_QPA_PLATFORM=xcb
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+  export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+  scratch=$(mktemp -d)
+  trap 'exit 143' TERM
+  stop_x_server_and_remove_on_exit "$scratch"
+  start_x_server
+  export HOME=$scratch XDG_CONFIG_HOME=$scratch/.config XDG_DATA_HOME=$scratch/.local/share
+}

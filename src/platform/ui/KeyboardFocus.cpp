@@ -89,7 +89,7 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event)
         // The menu bar holds the keyboard only while the user goes through its menus.
         if (!takesKeyboardByTabOnly(*widget) && !isTextField(*widget) && !widget->isWindow()
             && static_cast<QFocusEvent*>(event)->reason() != Qt::MenuBarFocusReason)
-            m_lastView.insert(widget->window(), widget);
+            rememberView(*widget);
         break;
     case QEvent::MouseButtonPress:
         // A spin box's arrows step its value like a stepper: a press on them that gave it the
@@ -105,6 +105,14 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return false;
+}
+
+void KeyboardFocus::rememberView(QWidget& view)
+{
+    QWidget* window = view.window();
+    if (!m_lastView.contains(window))
+        connect(window, &QObject::destroyed, this, [this, window] { m_lastView.remove(window); });
+    m_lastView.insert(window, &view);
 }
 
 void KeyboardFocus::endTypingAfter(const QKeyEvent& key, QWidget& field)

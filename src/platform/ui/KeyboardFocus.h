@@ -41,8 +41,10 @@ protected:
 
 private:
     static KeyboardFocus& instance();
+    void rememberView(QWidget& view);
     void endTypingAfter(const QKeyEvent& key, QWidget& field);
 
+    // Per window, while it lives.
     QHash<const QWidget*, QPointer<QWidget>> m_lastView;
     // What the press being delivered gave the keyboard to, if anything.
     QPointer<QWidget> m_focusedByPress;
