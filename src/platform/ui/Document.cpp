@@ -333,6 +333,9 @@ void Document::canCloseDocument(std::function<void(bool shouldClose)> completion
         });
         return;
     }
+    // An edit of the event being handled (Return in a field, then at once Ctrl+W) counts only
+    // once its undo group closes, at the end of the run-loop turn: close it now.
+    m_undoManager->closeAutomaticGroup();
     if (!isDocumentEdited()) {
         completion(true);
         return;

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -452,6 +453,31 @@ TEST_F(DocumentTest, ClosingAnEditedDocumentWindowAsksFirst)
     QuorvaneError error;
     ASSERT_TRUE(reread->initWithContentsOfURLOfTypeError(url("Ask.note"), "Note", &error));
     EXPECT_EQ(reread->text, "unsaved");
+}
+
+TEST_F(DocumentTest, AnEditTypedAndClosedAtOnceStillAsks)
+{
+    std::shared_ptr<NoteDocument> note = savedNote("Quick.note");
+    controller->addDocument(note);
+    auto windowController = std::make_shared<NoteWindowController>();
+    note->addWindowController(windowController);
+    QWidget* window = windowController->window();
+    auto* field = new QLineEdit(window);
+    QObject::connect(field, &QLineEdit::editingFinished, note.get(), [&] { note->setText(field->text()); });
+    uitest::activate(window);
+    field->setFocus();
+
+    // Return commits and the close follows in the same turn of the run loop, before the
+    // edit's undo group ends.
+    QTest::keyClicks(field, "3");
+    QTest::keyClick(field, Qt::Key_Return);
+    window->close();
+    QString message;
+    answerAlert(window, "Cancel", &message);
+    EXPECT_TRUE(message.contains("“Quick”"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(note->text, "3");
+    EXPECT_TRUE(note->isDocumentEdited());
 }
 
 #if defined(__GLIBC__)
