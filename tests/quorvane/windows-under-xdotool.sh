@@ -17,11 +17,23 @@ shown_window() {
 # On a first launch the welcome window comes a moment after the map's and takes the keys: a case
 # that types into the map lets it come first (process PID).
 after_welcome() { shown_window "$1" "Welcome To Quorvane" 20 >/dev/null || true; }
+# Gives WINDOW the keyboard and waits until it has it, within SECONDS (30 by default). xdotool's
+# own wait has no end, and a busy window manager may drop the request: each second asks again.
+focus_window() {
+  local tries
+  note_step "waiting for window $1 to take the keyboard"
+  for tries in $(seq "${2:-30}"); do
+    timeout 1 xdotool windowfocus --sync "$1" 2>/dev/null && return 0
+  done
+  echo "window $1 never took the keyboard" >&2
+  return 1
+}
 keys_to() {
   local window=$1
   shift
+  focus_window "$window" || return 1
   note_step "typing $* into window $window"
-  xdotool windowfocus --sync "$window" key --delay 100 "$@"
+  xdotool key --delay 100 "$@"
 }
 window_exists() { xdotool getwindowname "$1" >/dev/null 2>&1; }
 # Waits until WINDOW has gone, as when its application has quit, within SECONDS (20 by default).
