@@ -3,14 +3,17 @@
 #include "inspectors/attributes/AttributeTables.h"
 #include "inspectors/attributes/CommonAttributes.h"
 #include "platform/foundation/Markers.h"
+#include "platform/ui/KeyboardFocus.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -381,6 +384,45 @@ TEST(AttributeEditor, EditingAValueInTheTableCommitsAndClosesTheEditorCleanly)
     EXPECT_EQ(fixture.undo.undoActionName(), "Change Attribute Value");
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
     EXPECT_EQ(fixture.rows(), QStringList({"NAME"}));
+}
+
+TEST(AttributeEditor, ACellClickedOrANewRowsEditorEndedLeavesTheKeyboardWithTheDrawing)
+{
+    platform::KeyboardFocus::keepKeyboardOffControls();
+    AttributesFixture fixture;
+    VXDrawableObjectPtr shape = fixture.addShape({{"name", "Old"}});
+    fixture.select({shape});
+    // The map window: the drawing beside the tab.
+    QWidget window;
+    auto* drawing = new QWidget;
+    drawing->setFocusPolicy(Qt::StrongFocus);
+    auto* layout = new QHBoxLayout(&window);
+    layout->addWidget(drawing, 1);
+    layout->addWidget(fixture.tab->view());
+    const auto giveTabBack = qScopeGuard([&] { fixture.tab->view()->setParent(nullptr); });
+    window.resize(700, 500);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    fixture.settle();
+    drawing->setFocus(Qt::MouseFocusReason);
+
+    QTableView* table = fixture.editor().tableView();
+    const QModelIndex cell = table->model()->index(fixture.rowOf("name"), VXQAttributeController::kKeyColumn);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+    EXPECT_EQ(fixture.editor().selectedKeys(), QStringList({"name"}));
+    EXPECT_EQ(window.focusWidget(), drawing);
+
+    // "+" opens the new row's editor; Return or Escape ends it and gives the keyboard back.
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(key);
+        fixture.editor().addButton()->click();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, key);
+        fixture.settle();
+        EXPECT_EQ(QApplication::focusWidget(), drawing);
+    }
+    EXPECT_EQ(fixture.rows(), QStringList({"NAME", "STR1", "STR2"}));
 }
 
 TEST(AttributeEditor, TheValueColumnFitsANarrowPanelSoRightAlignedNumbersShow)

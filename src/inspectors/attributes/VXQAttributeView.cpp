@@ -71,6 +71,10 @@ QWidget* VXQAttributeController::loadView()
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                              | QAbstractItemView::SelectedClicked);
+    // Like the Layers rows, a click on a row leaves the keyboard with the drawing, whose
+    // selection the Edit commands act on; the rows answer their own through the context menu,
+    // and Tab still reaches them.
+    m_table->setFocusPolicy(Qt::TabFocus);
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
     // Stretched, not merely last: a stretched last section keeps its default width in a narrow

@@ -3,6 +3,7 @@
 #include "platform/foundation/RunLoop.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -64,6 +65,25 @@ bool KeyboardFocus::isTextField(const QWidget& widget)
     return qobject_cast<const QLineEdit*>(&widget) || qobject_cast<const QAbstractSpinBox*>(&widget);
 }
 
+bool KeyboardFocus::isReadOnlyField(const QWidget& widget)
+{
+    if (const auto* field = qobject_cast<const QLineEdit*>(&widget))
+        return field->isReadOnly();
+    if (const auto* stepper = qobject_cast<const QAbstractSpinBox*>(&widget))
+        return stepper->isReadOnly();
+    return false;
+}
+
+bool KeyboardFocus::isViewUserWorksIn(const QWidget& widget, Qt::FocusReason reason)
+{
+    // The menu bar holds the keyboard only while the user goes through its menus.
+    if (widget.isWindow() || reason == Qt::MenuBarFocusReason || !(widget.focusPolicy() & Qt::ClickFocus)
+        || takesKeyboardByTabOnly(widget) || isTextField(widget))
+        return false;
+    // A list counts once the user chose it, not when the program focused it to open an editor.
+    return reason != Qt::OtherFocusReason || !qobject_cast<const QAbstractItemView*>(&widget);
+}
+
 void KeyboardFocus::giveKeyboardBack(QWidget& window)
 {
     const QPointer<QWidget> view = instance().m_lastView.value(&window);
@@ -84,17 +104,24 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event)
         if (takesKeyboardByTabOnly(*widget))
             widget->setFocusPolicy(Qt::FocusPolicy(widget->focusPolicy() & Qt::TabFocus));
         break;
-    case QEvent::FocusIn:
-        m_focusedByPress = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason ? widget : nullptr;
-        // The menu bar holds the keyboard only while the user goes through its menus.
-        if (!takesKeyboardByTabOnly(*widget) && !isTextField(*widget) && !widget->isWindow()
-            && static_cast<QFocusEvent*>(event)->reason() != Qt::MenuBarFocusReason)
+    case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const QPointer<QWidget> previous = std::exchange(m_focused, widget);
+        m_focusedByPress = reason == Qt::MouseFocusReason ? widget : nullptr;
+        if (isViewUserWorksIn(*widget, reason))
             rememberView(*widget);
+        else if (reason == Qt::OtherFocusReason && previous && widget->isAncestorOf(previous)
+                 && !widget->isWindow() && !(widget->focusPolicy() & Qt::ClickFocus))
+            passOnFromClosingEditor(*widget);
         break;
+    }
     case QEvent::MouseButtonPress:
-        // A spin box's arrows step its value like a stepper: a press on them that gave it the
-        // keyboard gives it back (a press on its text reaches the field inside it).
-        if (std::exchange(m_focusedByPress, nullptr) == widget && qobject_cast<QAbstractSpinBox*>(widget))
+        // A press that gave the keyboard to a spin box's arrows (which step its value like a
+        // stepper) or to a field the user cannot type in gives it back; a press on a spin box's
+        // text reaches the field inside it.
+        if (QWidget* focused = std::exchange(m_focusedByPress, nullptr);
+            focused && (focused == widget || focused->isAncestorOf(widget))
+            && (isReadOnlyField(*focused) || (focused == widget && qobject_cast<QAbstractSpinBox*>(widget))))
             giveKeyboardBack(*widget->window());
         break;
     case QEvent::KeyPress:
@@ -120,14 +147,27 @@ void KeyboardFocus::endTypingAfter(const QKeyEvent& key, QWidget& field)
     QWidget* window = field.window();
     if (!endsTyping(key) || !givesKeyboardBackOnReturn(*window))
         return;
-    // The field answers the key first (it may commit its edit, and the pane holding it may be
-    // made again); then the keyboard goes back, unless the user has put it elsewhere meanwhile.
+    // The field answers the key first (it may commit its edit, the pane holding it may be made
+    // again, a list may close it as its editor and take the keyboard); then the keyboard goes
+    // back, unless the user has put it elsewhere meanwhile.
     RunLoop::runOnMainThread(
         [window, field = QPointer<QWidget>(&field)] {
-            if (!field || window->focusWidget() == field)
+            const QWidget* focus = window->focusWidget();
+            if (!field || focus == field || (focus && focus->isAncestorOf(field)))
                 giveKeyboardBack(*window);
         },
         window);
+}
+
+void KeyboardFocus::passOnFromClosingEditor(QWidget& taker)
+{
+    // After the focus change ends; unless the user has put the keyboard elsewhere meanwhile.
+    RunLoop::runOnMainThread(
+        [taker = QPointer<QWidget>(&taker)] {
+            if (taker && taker->hasFocus())
+                giveKeyboardBack(*taker->window());
+        },
+        &taker);
 }
 
 } // namespace platform

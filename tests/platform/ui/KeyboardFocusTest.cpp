@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -228,6 +229,75 @@ TEST_F(KeyboardFocusTest, KeysNoWidgetOfAPanelTakesActOnTheMainWindowButASheetKe
     QTest::keyClick(swatches, Qt::Key_Delete);
     EXPECT_EQ(swatches->deletes, 1);
     EXPECT_EQ(drawing->deletes, acted);
+}
+
+TEST_F(KeyboardFocusTest, AFieldTheUserCannotTypeInLeavesTheKeyboardUntilItBecomesEditable)
+{
+    auto* name = new QLineEdit("Road");
+    name->setReadOnly(true);
+    auto* shown = new QDoubleSpinBox;
+    shown->setReadOnly(true);
+    auto* panel = field->parentWidget()->layout();
+    panel->addWidget(name);
+    panel->addWidget(shown);
+    uitest::activate(&window);
+    for (QWidget* readOnly : {static_cast<QWidget*>(name), static_cast<QWidget*>(shown)}) {
+        SCOPED_TRACE(readOnly->metaObject()->className());
+        QTest::mouseClick(readOnly, Qt::LeftButton);
+        EXPECT_EQ(window.focusWidget(), drawing);
+        clickText(readOnly);
+        EXPECT_EQ(window.focusWidget(), drawing);
+        EXPECT_EQ(deleteItem->handlerOfAction(), drawing);
+    }
+    // A click on a control afterwards keeps it there too, and Delete reaches the drawing.
+    QTest::mouseClick(clicked[1], Qt::LeftButton);
+    QTest::keyClick(drawing, Qt::Key_Delete);
+    EXPECT_EQ(drawing->deletes, 1);
+
+    // Made editable, as a double-click does, the field takes the keys until Escape.
+    name->setReadOnly(false);
+    name->setFocus(Qt::OtherFocusReason);
+    EXPECT_NE(selectAllItem->handlerOfAction(), drawing);
+    pressInField(name, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), drawing);
+    EXPECT_EQ(name->text(), "12");
+}
+
+TEST_F(KeyboardFocusTest, ListsTheUserDidNotChooseNeverKeepTheKeysMeantForTheDrawing)
+{
+    auto* list = new QListWidget;
+    list->addItem("width");
+    list->item(0)->setFlags(list->item(0)->flags() | Qt::ItemIsEditable);
+    // Rows taken by Tab only, as a panel's table is, with a pop-up for an editor.
+    auto* rows = new QWidget;
+    rows->setFocusPolicy(Qt::TabFocus);
+    auto* popUp = new QComboBox(rows);
+    field->parentWidget()->layout()->addWidget(list);
+    field->parentWidget()->layout()->addWidget(rows);
+    uitest::activate(&window);
+
+    // The program focuses the list to open an editor in a row, as "+" does in a table: the
+    // editor's end gives the keyboard to the drawing, not to the list it closed into.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        list->setFocus();
+        list->editItem(list->item(0));
+        QTest::keyClicks(QApplication::focusWidget(), "x");
+        QTest::keyClick(QApplication::focusWidget(), key);
+        platform::RunLoop::runUntilIdle();
+        EXPECT_EQ(QApplication::focusWidget(), drawing);
+    }
+    EXPECT_EQ(list->item(0)->text(), "x");
+    popUp->setFocus();
+    rows->setFocus();
+    platform::RunLoop::runUntilIdle();
+    EXPECT_EQ(QApplication::focusWidget(), drawing);
+
+    // A list the user clicked is the view the user works in, and gets the keyboard back.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    pressInField(field, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), list);
 }
 
 } // namespace
