@@ -181,6 +181,32 @@ TEST_F(DocumentControllerTypes, AMapThatIsOneLargeFileIsRefusedForWhatItIsWithNo
     EXPECT_TRUE(controller.documents().isEmpty());
 }
 
+TEST_F(DocumentControllerTypes, AFlatDrawingIsRefusedFromItsSizeOrItsFirstBytesWithNothingMoreRead)
+{
+    // All hole past their first bytes: they cost the disk nothing.
+    const auto sparse = [this](const char* name, const QByteArray& start, qint64 size) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(start) == start.size() && file.resize(size));
+    };
+    constexpr qint64 kLarge = qint64(64) << 20;
+    sparse("Zip.drawing", "PK\x03\x04", kLarge);
+    sparse("Huge.drawing", "bplist00", VXDrawingDocument::kMaximumFileSize + 1);
+    for (const auto& [name, reason] :
+         {std::pair{"Zip.drawing", "The archive could not be read: it is not a binary property list"},
+          std::pair{"Huge.drawing", "it is larger than 1 GB"}}) {
+        error = {};
+        const qint64 before = bytesReadSoFar();
+        EXPECT_FALSE(open(name)) << name;
+        EXPECT_LT(bytesReadSoFar() - before, kLarge / 64) << name;
+        EXPECT_EQ(platform::DocumentError::failureReason(error), reason) << name;
+        EXPECT_EQ(error.localizedDescription(), QStringLiteral("The document “%1” could not be opened.").arg(name));
+    }
+    // A drawing's own first bytes let it through to be read whole.
+    const QByteArray drawing = VXDrawingDocument::archivedDrawing(*VXDrawing::drawingWithSize({300, 200}));
+    write("Small.drawing", drawing);
+    EXPECT_TRUE(open("Small.drawing"));
+}
+
 TEST_F(DocumentControllerTypes, MapPackagesOpenAsMapsAndTemplatesAsUntitledCopies)
 {
     const auto saved = std::dynamic_pointer_cast<ZQQuorvaneDocument>(

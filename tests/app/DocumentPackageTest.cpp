@@ -1104,6 +1104,176 @@ TEST_F(DocumentPackageTest, AKeptFileKeepsItsModeAndTimesLinkedBySaveAndCopiedBy
     EXPECT_EQ(statusOf(elsewhere + notes).st_ino, saved);
 }
 
+void setMode(const QString& path, mode_t mode)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << qPrintable(path);
+}
+
+mode_t modeOf(const QString& path)
+{
+    return statusOf(path).st_mode & 07777;
+}
+
+TEST_F(DocumentPackageTest, KeptFoldersAndThePackageKeepTheirModesAndAFolderThatCannotBeReadIsLeftOutWhole)
+{
+    savedDocument();
+    ASSERT_TRUE(QDir(packagePath).mkpath(QStringLiteral("extra/inner")));
+    replacePackageFile(QStringLiteral("extra/inner/a.txt"), "a");
+    const auto document = open();
+    ASSERT_TRUE(document);
+    // Made private while the map is open, one of them to its owner's reading only.
+    setMode(packagePath + QStringLiteral("/extra"), 0700);
+    setMode(packagePath + QStringLiteral("/extra/inner"), 0500);
+    setMode(packagePath, 0750);
+    addSquares(*activeMappingLayer(*document), 1);
+    document->undoManager()->closeAutomaticGroup();
+
+    const QString copy = folder.filePath(QStringLiteral("Copy.qvnl")), elsewhere = folder.filePath(QStringLiteral("Elsewhere.qvnl"));
+    QuorvaneError error;
+    {
+        const testsupport::OwnerAccessOnly owner;
+        save(*document);
+        save(*document); // the package saved before goes, private folders and all
+        ASSERT_TRUE(document->saveToURLOfTypeForSaveOperationError(QUrl::fromLocalFile(copy), kZQMapDocumentType,
+                                                                   platform::Document::SaveToOperation, &error));
+        ASSERT_TRUE(document->saveToURLOfTypeForSaveOperationError(QUrl::fromLocalFile(elsewhere), kZQMapDocumentType,
+                                                                   platform::Document::SaveAsOperation, &error));
+        ASSERT_TRUE(document->saveToURLOfTypeForSaveOperationError(QUrl::fromLocalFile(elsewhere), kZQMapDocumentType,
+                                                                   platform::Document::SaveOperation, &error));
+    }
+    platform::RunLoop::runUntilIdle();
+    EXPECT_EQ(shownAlert(), nullptr);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"Copy.qvnl", "Elsewhere.qvnl", "Map.qvnl"}));
+    for (const QString& saved : {packagePath, copy, elsewhere}) {
+        EXPECT_EQ(modeOf(saved), 0750u) << qPrintable(saved);
+        EXPECT_EQ(modeOf(saved + QStringLiteral("/extra")), 0700u) << qPrintable(saved);
+        EXPECT_EQ(modeOf(saved + QStringLiteral("/extra/inner")), 0500u) << qPrintable(saved);
+        QFile kept(saved + QStringLiteral("/extra/inner/a.txt"));
+        EXPECT_TRUE(kept.open(QIODevice::ReadOnly) && kept.readAll() == "a") << qPrintable(saved);
+    }
+
+    // Its owner may not read it: left out, named, and nothing stands in its place.
+    setMode(elsewhere + QStringLiteral("/extra"), 0);
+    const QString unread = folder.filePath(QStringLiteral("Unread.qvnl"));
+    {
+        const testsupport::OwnerAccessOnly owner;
+        ASSERT_TRUE(document->saveToURLOfTypeForSaveOperationError(QUrl::fromLocalFile(unread), kZQMapDocumentType,
+                                                                   platform::Document::SaveToOperation, &error));
+    }
+    platform::RunLoop::runUntilIdle();
+    QMessageBox* alert = shownAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->informativeText(), QStringLiteral("“extra” was left out: Permission denied."));
+    alert->buttons().first()->click();
+    platform::RunLoop::runUntilIdle();
+    EXPECT_FALSE(QFileInfo::exists(unread + QStringLiteral("/extra")));
+    EXPECT_EQ(modeOf(unread), 0750u);
+    for (const QString& saved : {packagePath, copy, elsewhere}) { // for the folder's removal
+        setMode(saved + QStringLiteral("/extra"), 0700);
+        setMode(saved + QStringLiteral("/extra/inner"), 0700);
+    }
+}
+
+TEST_F(DocumentPackageTest, LinksInThePlaceOfTheOptionalFilesAreReadAsAbsentAndKeptAsLinksAndRefusalsNameAFileOnce)
+{
+    savedDocument();
+    QDir package(packagePath);
+    const QString info = MapDocumentPackage::kInfoFileName, auxiliary = MapDocumentPackage::kAuxiliaryFileName;
+    // The information file moved out and linked to, the auxiliary archive a link to nothing.
+    ASSERT_TRUE(QFile::rename(package.filePath(info), folder.filePath(QStringLiteral("Info.plist"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../Info.plist"), package.filePath(info)));
+    ASSERT_TRUE(package.remove(auxiliary) && QFile::link(QStringLiteral("/nowhere/Auxiliary.dat"), package.filePath(auxiliary)));
+    const auto document = open();
+    ASSERT_TRUE(document);
+    EXPECT_DOUBLE_EQ(document->mapScale()->scale(), VXQMapScale::defaultScale()->scale()); // never followed
+    addSquares(*activeMappingLayer(*document), 1);
+    document->undoManager()->closeAutomaticGroup();
+    save(*document);
+    const QString elsewhere = folder.filePath(QStringLiteral("Elsewhere.qvnl"));
+    QuorvaneError error;
+    ASSERT_TRUE(document->saveToURLOfTypeForSaveOperationError(QUrl::fromLocalFile(elsewhere), kZQMapDocumentType,
+                                                               platform::Document::SaveAsOperation, &error));
+    platform::RunLoop::runUntilIdle();
+    EXPECT_EQ(shownAlert(), nullptr);
+    for (const QString& saved : {packagePath, elsewhere}) {
+        EXPECT_EQ(linkTarget(saved + u'/' + info), QStringLiteral("../Info.plist")) << qPrintable(saved);
+        EXPECT_EQ(linkTarget(saved + u'/' + auxiliary), QStringLiteral("/nowhere/Auxiliary.dat")) << qPrintable(saved);
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"Elsewhere.qvnl", "Info.plist", "Map.qvnl"}));
+    const auto reopened = open();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(objectCount(*reopened->drawing()), objectCount(*document->drawing()));
+
+    // A file of the map the package holds but the map cannot take is named once in the reason.
+    const auto reason = [this] {
+        QuorvaneError refused;
+        EXPECT_FALSE(open(&refused));
+        return refused.userInfo().value(QStringLiteral("VXOriginalException")).toString();
+    };
+    ASSERT_TRUE(package.remove(info) && package.mkdir(info));
+    EXPECT_EQ(reason(), QStringLiteral("“VL_Info.plist” is not a file"));
+    ASSERT_TRUE(package.rmdir(info));
+    replacePackageFile(info, *PropertyList::toData(QVariantList{1}, PropertyList::Format::Xml));
+    EXPECT_EQ(reason(), QStringLiteral("“VL_Info.plist”: the property list is not a dictionary"));
+    ASSERT_TRUE(package.remove(auxiliary) && package.mkdir(auxiliary) && package.remove(info));
+    EXPECT_EQ(reason(), QStringLiteral("“VL_Auxiliary_Info.dat” is not a file"));
+}
+
+TEST_F(DocumentPackageTest, AMapReachedThroughALinkToItsPackageOpensAndIsSavedInThePackageKeepingTheLink)
+{
+    savedDocument();
+    replacePackageFile(QStringLiteral("notes.txt"), "kept");
+    const ino_t notes = statusOf(packagePath + QStringLiteral("/notes.txt")).st_ino;
+    const QString linked = folder.filePath(QStringLiteral("Linked.qvnl"));
+    ASSERT_TRUE(QFile::link(packagePath, linked));
+    auto document = std::make_shared<ZQTrueQuorvaneDocument>();
+    QuorvaneError error;
+    ASSERT_TRUE(document->initWithContentsOfURLOfTypeError(QUrl::fromLocalFile(linked), kZQMapDocumentType, &error))
+        << qPrintable(error.localizedDescription());
+    EXPECT_EQ(document->displayName(), QStringLiteral("Linked"));
+    addSquares(*activeMappingLayer(*document), 1);
+    document->undoManager()->closeAutomaticGroup();
+    document->saveDocument(nullptr);
+    EXPECT_FALSE(document->isDocumentEdited());
+    platform::RunLoop::runUntilIdle();
+    EXPECT_EQ(shownAlert(), nullptr);
+    EXPECT_EQ(linkTarget(linked), packagePath);
+    EXPECT_EQ(statusOf(packagePath + QStringLiteral("/notes.txt")).st_ino, notes); // saved in place
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"Linked.qvnl", "Map.qvnl"}));
+    const auto reopened = open();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(objectCount(*reopened->drawing()), objectCount(*document->drawing()));
+}
+
+TEST_F(DocumentPackageTest, APipeInThePackageIsCarriedByASaveInPlaceAndToldLeftOutBySaveAsAndSaveTo)
+{
+    savedDocument();
+    ASSERT_EQ(mkfifo(QFile::encodeName(packagePath + QStringLiteral("/fifo")).constData(), 0600), 0);
+    const auto document = open();
+    ASSERT_TRUE(document);
+    save(*document);
+    platform::RunLoop::runUntilIdle();
+    EXPECT_EQ(shownAlert(), nullptr);
+    EXPECT_TRUE(S_ISFIFO(statusOf(packagePath + QStringLiteral("/fifo")).st_mode));
+    for (const auto& [name, operation] : {std::pair{"Copy.qvnl", platform::Document::SaveToOperation},
+                                          std::pair{"Elsewhere.qvnl", platform::Document::SaveAsOperation}}) {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        QuorvaneError error;
+        ASSERT_TRUE(document->saveToURLOfTypeForSaveOperationError(QUrl::fromLocalFile(path), kZQMapDocumentType,
+                                                                   operation, &error));
+        platform::RunLoop::runUntilIdle();
+        QMessageBox* alert = shownAlert();
+        ASSERT_NE(alert, nullptr) << name;
+        EXPECT_EQ(alert->informativeText(), QStringLiteral("“fifo” was left out: it is a pipe, not a file."));
+        alert->buttons().first()->click();
+        platform::RunLoop::runUntilIdle();
+        EXPECT_FALSE(QFileInfo(path + QStringLiteral("/fifo")).exists());
+    }
+}
+
 TEST_F(DocumentPackageTest, CopyingAKeptFileIsHeardAndStopsThere)
 {
     savedDocument();

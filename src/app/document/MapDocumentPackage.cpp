@@ -107,6 +107,34 @@ std::optional<QByteArray> contentsOfRegularFile(const FileWrapper& package, cons
     return contents;
 }
 
+// An optional file of the map, read when it is there: a symbolic link in its place is the
+// user's, never followed, and the file is read as absent. False with `reason` naming the file
+// when it is there and `read` refuses its bytes.
+bool readOptionalFile(const FileWrapper& package, const QString& name,
+                      const std::function<bool(const QByteArray&, QString*)>& read, QString* reason)
+{
+    const FileWrapper* file = package.fileWrapperNamed(name);
+    if (!file || file->isSymbolicLink())
+        return true;
+    const std::optional<QByteArray> data = contentsOfRegularFile(package, name, reason);
+    if (!data)
+        return false;
+    if (read(*data, reason))
+        return true;
+    *reason = QStringLiteral("“%1”: %2").arg(name, *reason);
+    return false;
+}
+
+// Adds the file the map writes at `name` in `folder`, unless a symbolic link of the user's
+// stands there: that is kept in its place.
+void addUnlessLinked(FileWrapper& folder, const QByteArray& contents, const QString& name)
+{
+    if (const FileWrapper* kept = folder.fileWrapperNamed(name); kept && kept->isSymbolicLink())
+        LogEvent(kFileEvent, QStringLiteral("'%1' is not written: a symbolic link stands in its place").arg(name));
+    else
+        folder.addRegularFileWithContentsFilename(contents, name);
+}
+
 std::optional<QVariantMap> dictionaryFromPropertyList(const QByteArray& data, QString* reason)
 {
     QuorvaneError parseError;
@@ -212,18 +240,18 @@ std::optional<FileWrapper> MapDocumentPackage::write(const MapDocumentContents& 
     FileWrapper package = contents.otherFiles;
     package.setFilename({});
     package.addRegularFileWithContentsFilename(drawingData, kContentFileName);
-    package.addRegularFileWithContentsFilename(*info, kInfoFileName);
-    package.addRegularFileWithContentsFilename(auxiliaryArchive(contents), kAuxiliaryFileName);
+    addUnlessLinked(package, *info, kInfoFileName);
+    addUnlessLinked(package, auxiliaryArchive(contents), kAuxiliaryFileName);
     // The preview of a large map takes seconds of its own.
     package.addFileWrapper(quickLookFolder(*contents.drawing, contents.otherFiles.fileWrapperNamed(kQuickLookFolderName),
                                            progress.between(0.9, 1.0)));
     if (progress.stopped())
         return std::nullopt;
-    package.addRegularFileWithContentsFilename(*window, kWindowStateFileName);
+    addUnlessLinked(package, *window, kWindowStateFileName);
     if (contents.exportSettings) {
         const auto exportData = PropertyList::toData(*contents.exportSettings, PropertyList::Format::Xml, &plistError);
         if (exportData)
-            package.addRegularFileWithContentsFilename(*exportData, kExportSettingsFileName);
+            addUnlessLinked(package, *exportData, kExportSettingsFileName);
         else
             ZQLog(QStringLiteral("export settings could not be written because error=%1")
                       .arg(plistError.localizedDescription()));
@@ -250,10 +278,10 @@ FileWrapper MapDocumentPackage::quickLookFolder(const VXDrawing& drawing, const 
     if (kept && kept->isDirectory())
         for (const FileWrapper& file : kept->fileWrappers())
             folder.addFileWrapper(file);
-    folder.addRegularFileWithContentsFilename(platform::ImageWriter::JPEGRepresentationWithSizeCompression(
-                                                  preview, pixelSizeFitting(size, kThumbnailSide), 0.8),
-                                              kThumbnailFileName);
-    folder.addRegularFileWithContentsFilename(previewPDF, kPreviewFileName);
+    addUnlessLinked(folder, platform::ImageWriter::JPEGRepresentationWithSizeCompression(
+                                preview, pixelSizeFitting(size, kThumbnailSide), 0.8),
+                    kThumbnailFileName);
+    addUnlessLinked(folder, previewPDF, kPreviewFileName);
     return folder;
 }
 
@@ -273,7 +301,8 @@ FileWrapper MapDocumentPackage::filesNotRead(const FileWrapper& package)
 {
     FileWrapper others = package;
     for (const QString& path : writtenPaths())
-        others.removeFileWrapperAtPath(path);
+        if (const FileWrapper* file = others.fileWrapperAtPath(path); file && !file->isSymbolicLink())
+            others.removeFileWrapperAtPath(path);
     return others;
 }
 
@@ -344,21 +373,12 @@ std::optional<MapDocumentContents> MapDocumentPackage::read(const FileWrapper& p
     }
 
     // Older packages may lack the information and auxiliary files; present ones must be sound.
-    if (package.fileWrapperNamed(kInfoFileName)) {
-        const FileWrapper* info = regularFile(package, kInfoFileName, &reason);
-        const std::optional<QByteArray> data = info ? info->readRegularFileContents(&reason) : std::nullopt;
-        if (!data || !dictionaryFromPropertyList(*data, &reason)) {
-            setReadError(error, QStringLiteral("“%1”: %2").arg(kInfoFileName, reason));
-            return std::nullopt;
-        }
-    }
-    if (package.fileWrapperNamed(kAuxiliaryFileName)) {
-        const FileWrapper* auxiliary = regularFile(package, kAuxiliaryFileName, &reason);
-        const std::optional<QByteArray> data = auxiliary ? auxiliary->readRegularFileContents(&reason) : std::nullopt;
-        if (!data || !readAuxiliaryArchive(*data, contents, &reason)) {
-            setReadError(error, QStringLiteral("“%1”: %2").arg(kAuxiliaryFileName, reason));
-            return std::nullopt;
-        }
+    const auto isDictionary = [](const QByteArray& data, QString* why) { return bool(dictionaryFromPropertyList(data, why)); };
+    const auto readsAuxiliary = [&](const QByteArray& data, QString* why) { return readAuxiliaryArchive(data, contents, why); };
+    if (!readOptionalFile(package, kInfoFileName, isDictionary, &reason)
+        || !readOptionalFile(package, kAuxiliaryFileName, readsAuxiliary, &reason)) {
+        setReadError(error, reason);
+        return std::nullopt;
     }
     if (!contents.mapScale)
         contents.mapScale = VXQMapScale::defaultScale();

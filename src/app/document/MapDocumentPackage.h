@@ -13,7 +13,9 @@
 //   _export_settings.plist    the export operation's settings, when there is one
 //
 // Any other file of the package (notes a user put there, files of a later version) is the
-// map's to keep, not to read: read on demand, it is written back as it was.
+// map's to keep, not to read: read on demand, it is written back as it was. So is a symbolic
+// link a user put in the place of a file the map writes: the optional files are read as absent
+// and the map's own file is not written there.
 //
 // Reading trusts nothing: a package whose drawing, information or auxiliary archive is
 // missing where required, empty, cut short or of a foreign kind, or whose images would

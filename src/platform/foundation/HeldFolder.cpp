@@ -93,14 +93,32 @@ std::optional<RegularFile> HeldFolder::openRegularFile(const QString& relativePa
     return RegularFile::openInFolder(descent.current(), names.last(), maximumSize, reason);
 }
 
-bool HeldFolder::holdsFolder(const QString& relativePath, QString* reason) const
+std::optional<mode_t> HeldFolder::folderMode(const QString& relativePath, QString* reason) const
 {
+    struct stat status {};
+    if (relativePath.isEmpty())
+        return ::fstat(m_descriptor, &status) == 0 ? std::optional(status.st_mode) : std::nullopt;
     const QList<QByteArray> names = QFile::encodeName(relativePath).split('/');
     Descent descent(m_descriptor);
     const std::optional<mode_t> mode = modeAt(descent, names, reason);
-    if (mode && !S_ISDIR(*mode) && reason)
-        *reason = kindOfEntry(*mode);
-    return mode && S_ISDIR(*mode);
+    if (!mode)
+        return std::nullopt;
+    if (!S_ISDIR(*mode)) {
+        if (reason)
+            *reason = kindOfEntry(*mode);
+        return std::nullopt;
+    }
+    // Opened for reading, as listing it would: a folder its owner may not read is refused.
+    const int folder = ::openat(descent.current(), names.last().constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0 || ::fstat(folder, &status) != 0) {
+        if (reason)
+            *reason = folder < 0 && errno == ELOOP ? kindOfEntry(S_IFLNK) : qt_error_string(errno);
+        if (folder >= 0)
+            ::close(folder);
+        return std::nullopt;
+    }
+    ::close(folder);
+    return status.st_mode;
 }
 
 std::optional<QByteArray> HeldFolder::readSymbolicLink(const QString& relativePath, QString* reason) const

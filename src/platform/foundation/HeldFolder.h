@@ -44,8 +44,9 @@ public:
     // words when it is gone or is no regular file any more.
     std::optional<RegularFile> openRegularFile(const QString& relativePath, qint64 maximumSize,
                                                QString* reason = nullptr) const;
-    // Whether there is a folder at `relativePath`; false with `reason` ("it is a file") when not.
-    bool holdsFolder(const QString& relativePath, QString* reason = nullptr) const;
+    // The mode of the folder at `relativePath`, which must be one that can be listed; nullopt
+    // with `reason` ("it is a file", "Permission denied") when not. Empty, the folder held itself.
+    std::optional<mode_t> folderMode(const QString& relativePath, QString* reason = nullptr) const;
     // Where the symbolic link at `relativePath` points, read, not followed; nullopt with `reason`
     // when it is gone or is no link any more.
     std::optional<QByteArray> readSymbolicLink(const QString& relativePath, QString* reason = nullptr) const;

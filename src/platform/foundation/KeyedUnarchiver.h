@@ -67,6 +67,9 @@ public:
 
     // Deeper nesting of objects and lists than this is an error.
     static constexpr int kMaximumDepth = 256;
+    // How every archive starts (a binary property list's header): data starting otherwise is
+    // refused whatever follows.
+    static constexpr QByteArrayView kSignature = "bplist00";
 
     bool isValid() const;
     QuorvaneError error() const;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
@@ -150,6 +151,24 @@ std::optional<QByteArray> RegularFile::readAll(QString* reason) const
     } catch (const std::bad_alloc&) {
         return refuse(reason, QStringLiteral("there is not enough memory to read it"));
     }
+}
+
+std::optional<QByteArray> RegularFile::readStart(qsizetype length, QString* reason) const
+{
+    QByteArray bytes(qsizetype(std::min<qint64>(length, m_size)), Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t count = ::pread(m_descriptor, bytes.data() + filled, size_t(bytes.size() - filled), filled);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return refuse(reason, qt_error_string(errno));
+        if (count == 0)
+            break;
+        filled += count;
+    }
+    bytes.truncate(filled);
+    return bytes;
 }
 
 QString reasonIsNotRegularFile(const QString& path)

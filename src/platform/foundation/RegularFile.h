@@ -36,6 +36,9 @@ public:
     // cannot disturb whoever parses the bytes. Nullopt with `reason` when the read fails or
     // the file's size changed meanwhile ("it changed while it was being read").
     std::optional<QByteArray> readAll(QString* reason = nullptr) const;
+    // No more than the first `length` bytes, fewer when the file is shorter, wherever a readAll
+    // has got to; nullopt with `reason` when the read fails.
+    std::optional<QByteArray> readStart(qsizetype length, QString* reason = nullptr) const;
 
 private:
     RegularFile(int descriptor, qint64 size) : m_descriptor(descriptor), m_size(size) {}

@@ -115,7 +115,8 @@ private:
         return entry;
     }
 
-    // The root is the tree itself, written wherever it is asked to be: no place of its own.
+    // The root is the tree itself, written wherever it is asked to be: read on demand, it is the
+    // folder held, whose mode a write keeps.
     std::optional<FileWrapper> load(const Entry& entry, bool isRoot = false)
     {
         const QString place = m_root.relativeFilePath(entry.path);
@@ -132,8 +133,8 @@ private:
             m_readSize += contents->size();
             return FileWrapper::regularFile(*contents, entry.name);
         }
-        FileWrapper directory = m_folder && !isRoot ? FileWrapper::directoryInFolder(m_folder, place, entry.name)
-                                                    : FileWrapper::directory(entry.name);
+        FileWrapper directory = m_folder ? FileWrapper::directoryInFolder(m_folder, isRoot ? QString() : place, entry.name)
+                                         : FileWrapper::directory(entry.name);
         for (auto leftOut = entry.leftOut.cbegin(); leftOut != entry.leftOut.cend(); ++leftOut)
             directory.noteEntryLeftOut(leftOut.key(), leftOut.value());
         for (const Entry& child : entry.children) {
@@ -177,7 +178,8 @@ private:
 // written. A file read on demand is copied with its mode and times, or, when it lies in the
 // folder this write replaces (which goes once the new tree takes its place), linked into the
 // new tree; a link read on demand is made anew where it points now. An entry read on demand
-// that is gone or of another kind is left out and reported, a folder as one entry.
+// that is gone, of another kind or a folder that cannot be listed is left out and reported, a
+// folder as one entry; so is what reading left out (a pipe, a socket).
 class TreeWriter {
 public:
     TreeWriter(const FileWrapper& tree, Durability durability, std::optional<HeldFolder::Identity> replaced,
@@ -196,7 +198,36 @@ public:
     bool stopped() const { return m_stopped; }
     QString reason;
 
+    // Gives each folder read on demand, in the tree written at `path`, the mode it has: set at
+    // once, a private mode could refuse what is still to go in (its files, and what a write in
+    // place carries over). A folder comes before those holding it, so none is closed early.
+    void keepFolderModes(const QString& path) const
+    {
+        for (const auto& [place, mode] : m_folderModes) {
+            const int written = openWrittenFolder(path, place);
+            if (written < 0 || ::fchmod(written, mode) != 0)
+                LogEvent(kFileEvent, QStringLiteral("'%1' in '%2' keeps the mode it was made with: %3").arg(place, path, systemReason()));
+            if (written >= 0)
+                ::close(written);
+        }
+    }
+
 private:
+    // The folder at `place` in the tree written at `path`, opened for reading, no link followed.
+    static int openWrittenFolder(const QString& path, const QString& place)
+    {
+        constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        int folder = ::open(QFile::encodeName(path).constData(), kFlags);
+        const QList<QByteArray> names = place.isEmpty() ? QList<QByteArray>() : QFile::encodeName(place).split('/');
+        for (const QByteArray& name : names) {
+            if (folder < 0)
+                break;
+            const Closing closing(folder);
+            folder = ::openat(folder, name.constData(), kFlags);
+        }
+        return folder;
+    }
+
     // Small enough that the progress window answers between two pieces.
     static constexpr qint64 kPiece = 8 << 20;
 
@@ -218,7 +249,10 @@ private:
             return carryOver(entry, folder, name, path);
         if (entry.isRegularFile())
             return writeFile(entry.regularFileContents(), folder, name);
-        if (QString why; !entry.isFolderOnDisk(&why))
+        // Written whatever became of the folder the tree stands for; a folder inside it that is
+        // gone, of another kind or unreadable is left out, with no empty one in its place.
+        std::optional<mode_t> kept;
+        if (QString why; entry.heldFolder() && !(kept = entry.folderModeOnDisk(&why)) && !path.isEmpty())
             return leaveOut(entry, path, why);
         if (::mkdirat(folder, name.constData(), 0777) != 0)
             return failWithSystemReason();
@@ -233,6 +267,12 @@ private:
             if (!writeEntry(child, created, QFile::encodeName(child.filename()), childPath))
                 return false;
         }
+        // A pipe or socket reading left out is not in the tree written: told as the others are.
+        for (auto leftOut = entry.entriesLeftOut().cbegin(); leftOut != entry.entriesLeftOut().cend(); ++leftOut)
+            if (!entry.fileWrapperNamed(leftOut.key()))
+                m_leftOut.append({path.isEmpty() ? leftOut.key() : path + QLatin1Char('/') + leftOut.key(), leftOut.value()});
+        if (kept)
+            m_folderModes.push_back({path, *kept & 0777});
         return true;
     }
 
@@ -428,6 +468,7 @@ private:
     std::optional<HeldFolder::Identity> m_replaced;
     const FileWrapper::Proceed& m_proceed;
     QList<FileWrapper::FileLeftOut>& m_leftOut;
+    std::vector<std::pair<QString, mode_t>> m_folderModes; // by place in the tree, inner ones first
     qint64 m_total;
     qint64 m_done = 0;
     double m_told = 0.0;
@@ -509,7 +550,7 @@ private:
                 move(from, to, name, entryPath, old.st_mode);
             else if (S_ISDIR(old.st_mode) && S_ISDIR(now.st_mode))
                 carryOverFolder(from, to, name, entryPath);
-            else if (isWritersPlace(entryPath))
+            else if (isWritersPlace(entryPath) && !S_ISLNK(now.st_mode)) // a link there is a user's, carried
                 fail(entryPath, QStringLiteral("the document keeps its own files there"));
             else if (S_ISDIR(old.st_mode) || S_ISDIR(now.st_mode))
                 fail(entryPath, kindOfEntry(old.st_mode)); // changed while it was written
@@ -574,13 +615,30 @@ public:
     static void remove(const QString& path)
     {
         const QFileInfo info(path);
-        if (info.isDir() && !info.isSymLink())
-            QDir(path).removeRecursively();
-        else if (info.exists() || info.isSymLink())
+        if (info.isDir() && !info.isSymLink()) {
+            // A folder kept private would keep what it holds: the old package goes whole.
+            if (!QDir(path).removeRecursively() && openToOwner(path))
+                QDir(path).removeRecursively();
+        } else if (info.exists() || info.isSymLink()) {
             QFile::remove(path);
+        }
     }
 
 private:
+    // Lets the owner list and empty the folder at `path` and every folder inside it; false when
+    // one of them cannot be.
+    static bool openToOwner(const QString& path)
+    {
+        struct stat status {};
+        const QByteArray name = QFile::encodeName(path);
+        if (::lstat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+            return true;
+        if (::chmod(name.constData(), (status.st_mode & 07777) | S_IRWXU) != 0)
+            return false;
+        const QStringList inner = QDir(path).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+        return std::all_of(inner.cbegin(), inner.cend(), [&](const QString& folder) { return openToOwner(path + u'/' + folder); });
+    }
+
     QString m_path;
     bool m_kept = false;
 };
@@ -618,6 +676,15 @@ bool swapIntoPlace(const QString& staged, const QString& target, QString* reason
     }
     std::rename(asidePath.constData(), stagedPath.constData());
     return true;
+}
+
+// What `path` names once a symbolic link at its very end to a folder is followed: the package
+// a user reaches through a link of their own is read and written where it is, the link kept.
+// Any other link is left as it is, named for what it is.
+QString followedPath(const QString& path)
+{
+    const QFileInfo named(path);
+    return named.isSymLink() && named.isDir() ? named.canonicalFilePath() : path;
 }
 
 // A single file read on demand: opened to learn that it is a regular file and its size, nothing read.
@@ -671,9 +738,11 @@ FileWrapper FileWrapper::symbolicLinkInFolder(std::shared_ptr<HeldFolder> folder
     return inFolder(Kind::SymbolicLink, std::move(folder), relativePath, filename);
 }
 
-bool FileWrapper::isFolderOnDisk(QString* reason) const
+std::optional<mode_t> FileWrapper::folderModeOnDisk(QString* reason) const
 {
-    return !m_folder || m_folder->holdsFolder(m_path, reason);
+    if (!ZQ_EXPECT(m_folder && isDirectory(), QStringLiteral("only a folder read on demand has a mode")))
+        return std::nullopt;
+    return m_folder->folderMode(m_path, reason);
 }
 
 std::optional<QByteArray> FileWrapper::symbolicLinkDestination(QString* reason) const
@@ -709,6 +778,14 @@ std::optional<QByteArray> FileWrapper::readRegularFileContents(QString* reason) 
     if (!contents && reason)
         *reason = why;
     return contents;
+}
+
+std::optional<QByteArray> FileWrapper::readRegularFileStart(qsizetype length, QString* reason) const
+{
+    if (!m_folder)
+        return m_contents.first(std::min(length, m_contents.size()));
+    const std::optional<RegularFile> file = openRegularFileOnDisk(std::numeric_limits<qint64>::max(), reason);
+    return file ? file->readStart(length, reason) : std::nullopt;
 }
 
 void FileWrapper::relocateTo(const QString& path)
@@ -819,7 +896,7 @@ bool FileWrapper::isValidFilename(const QString& name)
 
 std::optional<FileWrapper> FileWrapper::readFromPath(const QString& path, QuorvaneError* error, Reading reading)
 {
-    const QFileInfo info(path);
+    const QFileInfo info(followedPath(path));
     QString reason;
     std::optional<FileWrapper> wrapper;
     if (info.isDir() && !info.isSymLink()) {
@@ -829,11 +906,14 @@ std::optional<FileWrapper> FileWrapper::readFromPath(const QString& path, Quorva
     } else if (reading == Reading::OnDemand) {
         wrapper = regularFileOnDemand(info, &reason);
     } else if (std::optional<QByteArray> contents =
-                   readRegularFile(path, memoryAReaderMayTake(), &reason, SymbolicLinks::Refuse)) {
-        wrapper = regularFile(*contents, info.fileName());
+                   readRegularFile(info.absoluteFilePath(), memoryAReaderMayTake(), &reason, SymbolicLinks::Refuse)) {
+        wrapper = regularFile(*contents);
     }
-    if (!wrapper)
+    if (!wrapper) {
         setError(error, DocumentError::couldNotOpen(QUrl::fromLocalFile(path), failure(path, reason)));
+        return std::nullopt;
+    }
+    wrapper->setFilename(QFileInfo(path).fileName());
     return wrapper;
 }
 
@@ -856,7 +936,8 @@ void carryOverRemainder(const FileWrapper& tree, StagingPlace& staged, const QSt
     remainder.carryOver(staged.path(), target, QFileInfo(target).fileName());
     leftOut.removeIf([&](const FileWrapper::FileLeftOut& file) {
         const auto moved = remainder.carried.constFind(file.path);
-        return moved != remainder.carried.cend() && isOfKind(*moved, tree.fileWrapperAtPath(file.path));
+        const FileWrapper* entry = tree.fileWrapperAtPath(file.path); // none for what reading left out
+        return moved != remainder.carried.cend() && (!entry || isOfKind(*moved, entry));
     });
     if (remainder.failed.isEmpty())
         return;
@@ -867,7 +948,6 @@ void carryOverRemainder(const FileWrapper& tree, StagingPlace& staged, const QSt
         leftOut.append({failed.path, QStringLiteral("%1; the package as it was is kept as “%2”")
                                          .arg(failed.reason, QFileInfo(kept).fileName())});
     }
-    std::sort(leftOut.begin(), leftOut.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
 }
 
 } // namespace
@@ -878,7 +958,7 @@ bool FileWrapper::writeToPath(const QString& path, QuorvaneError* error, QList<F
     QList<FileLeftOut> unread;
     QList<FileLeftOut>& outcome = leftOut ? *leftOut : unread;
     outcome.clear();
-    const QFileInfo target(path);
+    const QFileInfo target(isDirectory() ? followedPath(path) : path); // a file never takes a linked folder's place
     QString reason;
     bool stopped = false;
     if (!isValidFilename(target.fileName())) {
@@ -897,6 +977,8 @@ bool FileWrapper::writeToPath(const QString& path, QuorvaneError* error, QList<F
             const QFileInfo old(staging.path());
             if (inPlace && isDirectory() && old.isDir() && !old.isSymLink())
                 carryOverRemainder(*this, staging, target.absoluteFilePath(), inPlace->mayGo, outcome);
+            writer.keepFolderModes(target.absoluteFilePath());
+            std::sort(outcome.begin(), outcome.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
             for (const FileLeftOut& file : std::as_const(outcome))
                 LogEvent(kFileEvent, QStringLiteral("left out '%1' of the save: %2").arg(file.path, file.reason));
             return true;

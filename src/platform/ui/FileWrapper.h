@@ -8,7 +8,8 @@
 // and are copied file to file, with their mode and times, when the wrapper is written (a
 // package's files that its document never reads cost no memory). Read on demand, a folder
 // and a symbolic link are places too: the folder is written only while there is still one
-// there, the link is written as a link to where it points then. An entry that can no longer
+// there that can be listed, with its mode (the tree's own folder too), the link is written as
+// a link to where it points then. An entry that can no longer
 // be read as what it was when it is written (gone, or of another kind now) is left out of
 // the write and reported; a file in the very folder the write replaces is linked into the
 // new tree rather than copied, since the old one goes. A write in place never drops what the
@@ -90,10 +91,13 @@ public:
     // The bytes held, or the file's read now: nullopt with `reason` ("it takes 3 GB, more than
     // the memory available") when it cannot be read within the memory this process may take.
     std::optional<QByteArray> readRegularFileContents(QString* reason = nullptr) const;
+    // No more than the first `length` of those bytes, the rest left unread.
+    std::optional<QByteArray> readRegularFileStart(qsizetype length, QString* reason = nullptr) const;
     // The size of the bytes held, or of the file when it was read on demand.
     qint64 regularFileSize() const { return m_folder ? m_size : m_contents.size(); }
-    // Whether a folder read on demand is still one (always, made in memory); false with `reason` when not.
-    bool isFolderOnDisk(QString* reason = nullptr) const;
+    // The mode of a folder read on demand, which must still be one that can be listed; nullopt
+    // with `reason` when it is not.
+    std::optional<mode_t> folderModeOnDisk(QString* reason = nullptr) const;
     // Where a symbolic link read on demand points now; nullopt with `reason` when it is no link any more.
     std::optional<QByteArray> symbolicLinkDestination(QString* reason = nullptr) const;
     // Points each file read on demand at its place in the copy of this tree at `path` (where a
@@ -117,12 +121,14 @@ public:
     // for an entry it read or one that was not there.
     QString reasonEntryWasLeftOut(const QString& name) const { return m_leftOut.value(name); }
     void noteEntryLeftOut(const QString& name, const QString& reason) { m_leftOut.insert(name, reason); }
+    // Each entry reading left out, by name, and why.
+    const QMap<QString, QString>& entriesLeftOut() const { return m_leftOut; }
 
     // Whether a name can be written as one entry of a folder ("/", NUL, "." and ".." cannot).
     static bool isValidFilename(const QString& name);
 
-    // Reads the file or folder at `path` (the wrapper takes its name). Failures answer
-    // nullopt with an error.
+    // Reads the file or folder at `path` (the wrapper takes its name); `path` itself may be a
+    // symbolic link to the folder, the only link followed. Failures answer nullopt with an error.
     static std::optional<FileWrapper> readFromPath(const QString& path, QuorvaneError* error = nullptr,
                                                    Reading reading = Reading::Whole);
     // A write over the folder this tree stands for. Whatever the folder replaced holds beyond
@@ -135,8 +141,9 @@ public:
         QStringList mayGo;
     };
 
-    // Writes atomically to `path` (its folder must exist); answers false with an error
-    // when it fails or is stopped (error 103), leaving what was at `path` untouched. Files
+    // Writes atomically to `path` (its folder must exist), or, for a folder, to the folder a
+    // symbolic link at `path` leads to, the link kept; answers false with an error when it fails or is stopped (error
+    // 103), leaving what was at `path` untouched. Files
     // read on demand from the folder it replaces are read from the new one afterwards.
     bool writeToPath(const QString& path, QuorvaneError* error = nullptr, QList<FileLeftOut>* leftOut = nullptr,
                      const Proceed& proceed = {}, const std::optional<InPlace>& inPlace = std::nullopt) const;

@@ -8,15 +8,24 @@
 #include "platform/foundation/ZQAssert.h"
 #include "platform/foundation/ZQLog.h"
 #include "platform/ui/DocumentError.h"
+#include "platform/ui/FileWrapper.h"
 #include "platform/vantrix/drawables/VXDrawableObject.h"
 #include "platform/vantrix/model/VXObjectDrawingLayer.h"
 #include "platform/vantrix/settings/VXDrawingPreferences.h"
 #include "platform/vantrix/tools/VXToolController.h"
 #include "platform/vantrix/view/VXDrawingView.h"
 
+#include <QLocale>
+
 namespace {
 
 constexpr QSizeF kA4Portrait(595, 842);
+
+QuorvaneError drawingReadError(const QString& reason)
+{
+    return QuorvaneError(kQuorvaneDocumentError, QStringLiteral("The drawing could not be read: %1").arg(reason),
+                         {{platform::kReadFailureReasonKey, reason}});
+}
 
 } // namespace
 
@@ -99,6 +108,28 @@ int VXDrawingDocument::defaultLevelsOfUndo()
 
 // --- Reading and writing -----------------------------------------------------------------------
 
+bool VXDrawingDocument::readFromFileWrapperOfTypeError(const platform::FileWrapper& wrapper, const QString& typeName,
+                                                       QuorvaneError* error)
+{
+    if (typeName != kVXDrawingDocumentType || !wrapper.isRegularFile())
+        return Document::readFromFileWrapperOfTypeError(wrapper, typeName, error);
+    QString reason;
+    if (wrapper.regularFileSize() > kMaximumFileSize) {
+        reason = QStringLiteral("it is larger than %1")
+                     .arg(QLocale::c().formattedDataSize(kMaximumFileSize, 0, QLocale::DataSizeTraditionalFormat));
+    } else if (const std::optional<QByteArray> start =
+                   wrapper.readRegularFileStart(platform::KeyedUnarchiver::kSignature.size(), &reason)) {
+        if (start->startsWith(platform::KeyedUnarchiver::kSignature))
+            return Document::readFromFileWrapperOfTypeError(wrapper, typeName, error);
+        // Its first bytes are refused as the whole file would be.
+        drawingFromArchive(*start, error);
+        return false;
+    }
+    if (error)
+        *error = drawingReadError(reason);
+    return false;
+}
+
 bool VXDrawingDocument::readFromDataOfTypeError(const QByteArray& data, const QString& typeName,
                                                 QuorvaneError* error)
 {
@@ -140,11 +171,8 @@ VXDrawingPtr VXDrawingDocument::drawingFromArchive(const QByteArray& data, Quorv
     const platform::HeapGrowthAhead ahead(VXDrawableObject::heapBytesToDecode(data));
     const ZQObjectPtr root = platform::KeyedUnarchiver::unarchiveObjectWithData(data, &decodingError);
     auto drawing = std::dynamic_pointer_cast<VXDrawing>(root);
-    if (!drawing && error) {
-        const QString reason = decodingError ? decodingError.localizedDescription()
-                                             : QStringLiteral("the archive's root is not a drawing");
-        *error = QuorvaneError(kQuorvaneDocumentError, QStringLiteral("The drawing could not be read: %1").arg(reason),
-                               {{platform::kReadFailureReasonKey, reason}});
-    }
+    if (!drawing && error)
+        *error = drawingReadError(decodingError ? decodingError.localizedDescription()
+                                                : QStringLiteral("the archive's root is not a drawing"));
     return drawing;
 }

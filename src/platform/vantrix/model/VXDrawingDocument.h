@@ -8,6 +8,7 @@
 // is the drawing. Saving clears the undo history unless the user default
 // kVXDocumentDontClearUndoOnSave is set.
 
+#include "platform/foundation/PropertyList.h"
 #include "platform/ui/Document.h"
 #include "platform/vantrix/model/VXDrawing.h"
 
@@ -52,6 +53,10 @@ public:
     static int defaultLevelsOfUndo();
 
     // --- Reading and writing -------------------------------------------------------------
+    // A flat drawing larger than kMaximumFileSize, or whose first bytes are no archive's, is
+    // refused with nothing more read.
+    bool readFromFileWrapperOfTypeError(const platform::FileWrapper& wrapper, const QString& typeName,
+                                        QuorvaneError* error) override;
     bool readFromDataOfTypeError(const QByteArray& data, const QString& typeName, QuorvaneError* error) override;
     std::optional<QByteArray> dataOfTypeError(const QString& typeName, QuorvaneError* error) override;
     bool saveToURLOfTypeForSaveOperationError(const QUrl& url, const QString& typeName,
@@ -60,6 +65,8 @@ public:
     // The drawing as a keyed archive, and back; null with an error (101) for damaged data.
     static QByteArray archivedDrawing(const VXDrawing& drawing);
     static VXDrawingPtr drawingFromArchive(const QByteArray& data, QuorvaneError* error);
+    // The largest flat drawing read: a property list's limit.
+    static constexpr qint64 kMaximumFileSize = platform::PropertyList::kMaximumInputSize;
 
 private:
     VXDrawingPtr m_drawing;
