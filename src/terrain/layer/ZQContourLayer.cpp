@@ -68,7 +68,6 @@ QString ZQContourLayer::heightGridProblem(const ZQMatrixArray& grid)
 ZQContourLayer::ZQContourLayer()
     : m_contourLineColour(kDefaultContourColour)
     , m_negativeContourColour(kDefaultNegativeContourColour)
-    , m_units(ContourUnits::kMetres)
     , m_backgroundContours(std::make_unique<BackgroundContours>(
           // The background works on a copy of the heights: brush steps change the grid in place.
           [this] { return std::pair(m_contoursGeneration, fullContourRequest(frozenHeightMap())); },
@@ -84,6 +83,7 @@ ZQContourLayer::ZQContourLayer()
               if (!current)
                   startBackgroundContours();
           }))
+    , m_units(ContourUnits::kMetres)
 {
     setKernelSize(kDefaultKernelSize);
 }
