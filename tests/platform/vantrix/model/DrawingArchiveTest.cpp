@@ -18,9 +18,15 @@
 #include "platform/vantrix/drawables/VXTextShape.h"
 #include "platform/vantrix/model/VXDrawingDocument.h"
 #include "support/AddressSpaceLimit.h"
+#include "support/CLibraryAllocator.h"
+#include "support/ChildRun.h"
 
 #include <QImageWriter>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <malloc.h>
 
 using namespace drawingtest;
 
@@ -351,10 +357,52 @@ TEST(DrawingArchive, AnEmbeddedImageAddsNothingToTheHeapSetAsideToOpenIt)
     EXPECT_EQ(image->imageData(), png);
 }
 
+namespace {
+
+// The heap's break as the C library's allocator reports it: where it stands now, and the
+// furthest it has reached in this process.
+struct HeapBreak {
+    qint64 now = 0;
+    qint64 furthest = 0;
+};
+
+HeapBreak heapBreakOfTheMainArena()
+{
+    char* text = nullptr;
+    size_t length = 0;
+    FILE* const report = open_memstream(&text, &length);
+    malloc_info(0, report);
+    std::fclose(report);
+    const QString info = QString::fromLatin1(text, qsizetype(length));
+    std::free(text);
+    static const QRegularExpression mainArena(
+        QStringLiteral(R"re(<heap nr="0">.*?<system type="current" size="(\d+)"/>\s*<system type="max" size="(\d+)"/>)re"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = mainArena.match(info);
+    return {match.captured(1).toLongLong(), match.captured(2).toLongLong()};
+}
+
+} // namespace
+
 // An archive's table may claim an entry for each of its bytes: the same `$null` listed again and
-// again. Opening it sets aside no more than decoding may take for as many bytes.
+// again. Opening it sets aside no more than decoding may take for as many bytes. What is set
+// aside is the heap grown ahead of decoding, measured in a process of its own, whose heap has
+// not yet reached further than where it stands.
 TEST(DrawingArchive, AnArchivePaddedWithEntriesSetsAsideLittleMoreThanItsBytes)
 {
+    static const char* const kChildMarker = "QUORVANE_PADDED_ARCHIVE_CHILD";
+    if (testsupport::isChildRun(kChildMarker)) {
+        QFile file(qEnvironmentVariable(kChildMarker));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray padded = file.readAll();
+        const HeapBreak before = heapBreakOfTheMainArena();
+        QuorvaneError error;
+        ASSERT_TRUE(VXDrawingDocument::drawingFromArchive(padded, &error)) << error.localizedDescription().toStdString();
+        const qint64 grown = heapBreakOfTheMainArena().furthest - before.now;
+        EXPECT_LE(grown, platform::archive::kMostBytesPerArchiveByte * padded.size() + (qint64(1) << 20))
+            << "the heap grew by " << grown << " bytes for an archive of " << padded.size();
+        return;
+    }
     constexpr int kPadding = 1'000'000;
     const QByteArray archive = archiveOfShortLinesAndImage(20, {});
     QVariantMap top = platform::PropertyList::fromData(archive)->toMap();
@@ -365,7 +413,6 @@ TEST(DrawingArchive, AnArchivePaddedWithEntriesSetsAsideLittleMoreThanItsBytes)
     const QByteArray padded = platform::PropertyList::toData(top, platform::PropertyList::Format::Binary).value();
     ASSERT_EQ(platform::KeyedUnarchiver::entryCountOfData(padded), quint64(held + kPadding));
 
-    EXPECT_LE(VXDrawableObject::heapBytesToDecode(padded), platform::archive::kMostBytesPerArchiveByte * padded.size());
     // The entries it does use still open.
     QuorvaneError error;
     const VXDrawingPtr drawing = VXDrawingDocument::drawingFromArchive(padded, &error);
@@ -375,4 +422,11 @@ TEST(DrawingArchive, AnArchivePaddedWithEntriesSetsAsideLittleMoreThanItsBytes)
         if (const auto layer = std::dynamic_pointer_cast<VXObjectDrawingLayer>(each))
             objects += layer->countOfObjects();
     EXPECT_EQ(objects, 20);
+
+    SKIP_UNLESS_THE_C_LIBRARY_ALLOCATES();
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    ASSERT_EQ(file.write(padded), padded.size());
+    file.close();
+    testsupport::expectThisTestPassesInAChild(kChildMarker, {{QString::fromLatin1(kChildMarker), file.fileName()}}, 60000);
 }
