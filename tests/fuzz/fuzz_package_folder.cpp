@@ -30,17 +30,19 @@ fuzz::ScratchFolder& setUp()
     return folder;
 }
 
-// Whether a file of the tree holds `contents` or is read from outside `folder`.
-bool holds(const FileWrapper& wrapper, const QByteArray& contents, const QString& folder)
+// Whether a file of the tree holds `contents` or is read from outside the package at `path`: a
+// package that is one file is read from that path itself, what a folder holds from within it.
+bool holds(const FileWrapper& wrapper, const QByteArray& contents, const QString& path, bool isPackage = true)
 {
-    if (wrapper.isRegularFile() && !wrapper.regularFilePath().isEmpty() && !wrapper.regularFilePath().startsWith(folder + u'/'))
+    const QString readFrom = wrapper.regularFilePath();
+    if (wrapper.isRegularFile() && !readFrom.isEmpty() && !(isPackage && readFrom == path) && !readFrom.startsWith(path + u'/'))
         return true;
     if (wrapper.isRegularFile() && wrapper.regularFileSize() <= kLargestRoundTrip)
         return wrapper.readRegularFileContents().value_or(QByteArray()).contains(contents);
     if (wrapper.isRegularFile())
         return false;
     return std::any_of(wrapper.fileWrappers().begin(), wrapper.fileWrappers().end(),
-                       [&](const FileWrapper& child) { return holds(child, contents, folder); });
+                       [&](const FileWrapper& child) { return holds(child, contents, path, false); });
 }
 
 // The tree as reading whole answers it: only reading on demand keeps links.
