@@ -32,18 +32,10 @@ if [ -z "${DISPLAY_ENDS_CASE:-}" ]; then
   exit
 fi
 app=$(realpath "$1")
-export QT_QPA_PLATFORM=xcb
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
-scratch=$(mktemp -d)
-# Stopped for taking too long, it still removes its scratch folder.
-trap 'exit 143' TERM
 name=$DISPLAY_ENDS_CASE
-
 source "$here/windows-under-xdotool.sh"
 source "$here/x-server-of-its-own.sh"
-stop_x_server_and_remove_on_exit "$scratch"
-start_x_server
+start_case_in_a_session_of_its_own
 
 # A shapefile of COUNT two-point lines across 1000 x 1000 units, without attributes.
 make_shapefile() {
@@ -112,8 +104,7 @@ case $name in
   contours-running) file=$here/terrain.qvnl steps=import_heights title=terrain ;;
 esac
 cp -R "$file" "$scratch/"
-HOME="$scratch" XDG_CONFIG_HOME="$scratch/.config" XDG_DATA_HOME="$scratch/.local/share" XDG_RUNTIME_DIR="$scratch/run" \
-  "$app" "$scratch/$(basename "$file")" >"$scratch/log" 2>&1 &
+XDG_RUNTIME_DIR="$scratch/run" "$app" "$scratch/$(basename "$file")" >"$scratch/log" 2>&1 &
 pid=$!
 stepped=1
 window=$(shown_window "$pid" "$title") || true

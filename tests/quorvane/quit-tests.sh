@@ -136,8 +136,8 @@ fi
 share_time_limit "${#cases[@]}"
 scratch=$(mktemp -d)
 export scratch
-start_x_server
 stop_x_server_and_remove_on_exit "$scratch"
+start_x_server
 failures=0
 for line in "${cases[@]}"; do
   read -r name file steps title <<<"$line"

@@ -12,8 +12,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x-server-of-its-own.sh"
 failures=0
 scratch=$(mktemp -d)
-start_x_server
 stop_x_server_and_remove_on_exit "$scratch"
+start_x_server
 
 # Each xdotool is a client that comes and goes: the name one gives the root window outlives it.
 root=$(xdotool search --maxdepth 0 --name '')
@@ -89,9 +89,29 @@ else
   failures=$((failures + 1))
 fi
 
-# Each application test, its application never showing a window or its cases stopped before it
-# starts (a copy slower than a case's share): every case is stopped and named within the test's
-# limit, however many cases the test has, as the test itself lists them.
+# A case stopped between making its scratch folder and setting up the folder's removal (a mktemp
+# that answers, then lingers as on a busy machine) still removes it.
+real_mktemp=$(command -v mktemp)
+slow_mktemp=$scratch/slow-mktemp
+mkdir "$slow_mktemp"
+printf '#!/bin/sh\n%s "$@"\nexec sleep 1000\n' "$real_mktemp" >"$slow_mktemp/mktemp"
+chmod +x "$slow_mktemp/mktemp"
+tmp=$scratch/tmp-session-start
+mkdir "$tmp"
+status=0
+TMPDIR=$tmp PATH=$slow_mktemp:$PATH timeout --kill-after=$kill_after 1 \
+  bash -c "source '$here/x-server-of-its-own.sh'; start_case_in_a_session_of_its_own" 2>/dev/null || status=$?
+if [ "$status" -eq 124 ] && [ -z "$(ls -A "$tmp")" ]; then
+  echo "ok   case-stopped-as-it-makes-its-scratch-folder-removes-it"
+else
+  echo "FAIL case-stopped-as-it-makes-its-scratch-folder-removes-it (status $status, left: $(ls -A "$tmp"))"
+  failures=$((failures + 1))
+fi
+
+# Each application test, its application never showing a window, its cases stopped before it
+# starts (a copy slower than a case's share) or while their X server starts (one that never
+# takes connections): every case is stopped and named within the test's limit, however many
+# cases the test has, as the test itself lists them, and leaves its temporary folder as it was.
 never_shows=$scratch/never-shows
 printf '#!/bin/sh\nexec sleep 1000\n' >"$never_shows"
 chmod +x "$never_shows"
@@ -99,23 +119,39 @@ slow_copy=$scratch/slow-copy
 mkdir "$slow_copy"
 printf '#!/bin/sh\nsleep 5\nexec /bin/cp "$@"\n' >"$slow_copy/cp"
 chmod +x "$slow_copy/cp"
+server_never_ready=$scratch/server-never-ready
+mkdir "$server_never_ready"
+cp "$never_shows" "$server_never_ready/Xvfb"
 for test in "quit-tests 24" "display-ends-test 12" "welcome-window-alone-test 12" \
   "keys-after-a-clicked-control-test 6"; do
   read -r script limit <<<"$test"
   names=$("$here/$script.sh" --case-names)
   count=$(wc -w <<<"$names")
-  for start in never-shows-a-window stopped-before-it-starts; do
+  for start in never-shows-a-window stopped-before-it-starts stopped-while-its-x-server-starts; do
     path=$PATH
-    [ "$start" = stopped-before-it-starts ] && path=$slow_copy:$PATH
+    case $start in
+      stopped-before-it-starts) path=$slow_copy:$PATH ;;
+      stopped-while-its-x-server-starts) path=$server_never_ready:$PATH ;;
+    esac
+    tmp=$scratch/tmp-$script-$start
+    mkdir "$tmp"
     status=0
-    output=$(PATH=$path X_TEST_TIME_LIMIT=$limit X_CASE_KILL_AFTER=$kill_after "$here/$script.sh" "$never_shows" 2>&1) \
-      || status=$?
+    output=$(TMPDIR=$tmp PATH=$path X_TEST_TIME_LIMIT=$limit X_CASE_KILL_AFTER=$kill_after \
+      "$here/$script.sh" "$never_shows" 2>&1) || status=$?
     named=0
     for name in $names; do grep -q "^FAIL $name (stopped after" <<<"$output" && named=$((named + 1)); done
-    if [ "$status" -ne 0 ] && [ "$named" -eq "$count" ] && stopped_cases_fit "$output" "$limit"; then
+    # What it left, and what a test that gives each case a temporary folder of its own found left there.
+    left=$(ls -A "$tmp"; sed -n 's/^FAIL .* (left \(.*\)in its temporary folder)$/\1/p' <<<"$output")
+    cases_ended=false
+    if [ "$named" -eq "$count" ] && stopped_cases_fit "$output" "$limit"; then
+      cases_ended=true
+    elif [ "$start" = stopped-while-its-x-server-starts ] && grep -qx "The virtual X server did not start." <<<"$output"; then
+      cases_ended=true # its cases share one server, which never came: none started
+    fi
+    if [ "$status" -ne 0 ] && $cases_ended && [ -z "$left" ]; then
       echo "ok   $script-names-every-hung-case-within-its-limit ($start)"
     else
-      echo "FAIL $script-names-every-hung-case-within-its-limit ($start: status $status, $named of $count named, limit $limit s: $output)"
+      echo "FAIL $script-names-every-hung-case-within-its-limit ($start: status $status, $named of $count named, limit $limit s, left in its temporary folder: ${left:-nothing}: $output)"
       failures=$((failures + 1))
     fi
   done

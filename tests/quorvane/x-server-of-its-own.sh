@@ -6,21 +6,18 @@
 # It never resets: by default a server resets when its last client leaves, and a reset that
 # meets a connection being accepted (an xdotool poll ending as the application starts) closes it.
 start_x_server() {
-  local ready tries
-  ready=$(mktemp)
-  Xvfb -displayfd 3 -noreset -screen 0 1600x1000x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
+  local ready number
+  # The server writes its number and a newline to descriptor 3 once it takes connections: a
+  # pipe rather than a file, so that a case stopped meanwhile leaves nothing behind.
+  exec {ready}< <(exec Xvfb -displayfd 3 -noreset -screen 0 1600x1000x24 -nolisten tcp 3>&1 >/dev/null 2>&1)
   x_server=$!
-  # The server writes its number and a newline once it takes connections.
-  for tries in $(seq 300); do
-    if [ "$(wc -l <"$ready")" -ge 1 ]; then
-      export DISPLAY=":$(head -1 "$ready")"
-      rm -f "$ready"
-      return 0
-    fi
-    kill -0 "$x_server" 2>/dev/null || break
-    sleep 0.1
-  done
-  rm -f "$ready"
+  # The pipe ends early when the server does.
+  if read -r -t 30 -u "$ready" number && [ -n "$number" ]; then
+    exec {ready}<&-
+    export DISPLAY=":$number"
+    return 0
+  fi
+  exec {ready}<&-
   echo "The virtual X server did not start." >&2
   return 1
 }
@@ -39,9 +36,12 @@ start_case_in_a_session_of_its_own() {
   export QT_QPA_PLATFORM=xcb
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+  # A stop that comes while the folder is made (a busy machine) ends the case once its removal is set.
+  trap 'stopped=1' TERM
   scratch=$(mktemp -d)
-  trap 'exit 143' TERM
   stop_x_server_and_remove_on_exit "$scratch"
+  trap 'exit 143' TERM
+  [ -z "${stopped:-}" ] || exit 143
   start_x_server
   export HOME=$scratch XDG_CONFIG_HOME=$scratch/.config XDG_DATA_HOME=$scratch/.local/share
 }
