@@ -1,9 +1,9 @@
 #include "ScratchFolder.h"
 
-#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QtEndian>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -49,6 +49,20 @@ bool writeNewFile(const fs::path& path, QByteArrayView contents)
     return written;
 }
 
+QString qtPath(const fs::path& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
+// A new folder in the temporary place (TMPDIR's when set), its name made unique.
+fs::path newTemporaryFolder()
+{
+    std::string name = (fs::temp_directory_path() / "fuzz-scratch-XXXXXX").native();
+    if (!::mkdtemp(name.data()))
+        qFatal("no scratch folder could be made in %s", fs::temp_directory_path().c_str());
+    return name;
+}
+
 // Removes `path` once this process ends, however it ends (the fuzzer's limits end a run with
 // _Exit, past every destructor): a shell waits on a pipe whose writing end only this process
 // holds, and the end of the process closes it.
@@ -92,23 +106,29 @@ QList<FolderEntry> folderEntries(QByteArrayView input)
 }
 
 ScratchFolder::ScratchFolder(const QString& name)
+    : m_place(newTemporaryFolder())
+    , m_root(m_place / QFile::encodeName(name).toStdString())
+    , m_outside(m_place / "outside")
 {
-    const fs::path place(QFile::encodeName(m_place.path()).toStdString());
-    m_root = place / QFile::encodeName(name).toStdString();
-    m_outside = place / "outside";
-    removeWhenThisProcessEnds(m_place.path());
+    removeWhenThisProcessEnds(qtPath(m_place));
     m_outsideContents = "outside " + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     writeNewFile(m_outside, m_outsideContents);
 }
 
+ScratchFolder::~ScratchFolder()
+{
+    std::error_code ignored;
+    fs::remove_all(m_place, ignored);
+}
+
 QString ScratchFolder::path() const
 {
-    return QFile::decodeName(QByteArray::fromStdString(m_root.native()));
+    return qtPath(m_root);
 }
 
 QString ScratchFolder::pathBeside(const QString& name) const
 {
-    return QDir(m_place.path()).filePath(name);
+    return qtPath(m_place / QFile::encodeName(name).toStdString());
 }
 
 qint64 ScratchFolder::write(const QList<FolderEntry>& entries)

@@ -16,7 +16,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QTemporaryDir>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -34,10 +33,14 @@ QList<FolderEntry> folderEntries(QByteArrayView input);
 
 // A folder in a temporary place, with a file beside it whose contents no reader confined to the
 // folder can see (links reach it as "../outside"). The place goes when the process ends, however
-// it ends.
+// it ends, and with the object: removing it uses nothing of Qt's, so a static one may outlive
+// Qt's own statics.
 class ScratchFolder {
 public:
     explicit ScratchFolder(const QString& name);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     QString path() const;
     // Another path in the same place, emptied by each `write`.
@@ -54,7 +57,7 @@ private:
     std::optional<std::filesystem::path> placeFor(const QByteArray& name) const;
     qint64 make(const std::filesystem::path& path, const FolderEntry& entry);
 
-    QTemporaryDir m_place;
+    std::filesystem::path m_place;
     std::filesystem::path m_root;
     std::filesystem::path m_outside;
     QByteArray m_outsideContents;
