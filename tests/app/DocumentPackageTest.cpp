@@ -1187,15 +1187,26 @@ TEST_F(DocumentPackageTest, LinksInThePlaceOfTheOptionalFilesAreReadAsAbsentAndK
     const auto document = open();
     ASSERT_TRUE(document);
     EXPECT_DOUBLE_EQ(document->mapScale()->scale(), VXQMapScale::defaultScale()->scale()); // never followed
+    // Each save tells that the map's own files could not go where the links stand.
+    const auto toldLinksKept = [] {
+        platform::RunLoop::runUntilIdle();
+        QMessageBox* alert = shownAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->informativeText(), QStringLiteral("“VL_Auxiliary_Info.dat” was left out: a symbolic link stands in its "
+                                                           "place and is kept.\n“VL_Info.plist” was left out: a symbolic link "
+                                                           "stands in its place and is kept."));
+        alert->buttons().first()->click();
+        platform::RunLoop::runUntilIdle();
+    };
     addSquares(*activeMappingLayer(*document), 1);
     document->undoManager()->closeAutomaticGroup();
     save(*document);
+    toldLinksKept();
     const QString elsewhere = folder.filePath(QStringLiteral("Elsewhere.qvnl"));
     QuorvaneError error;
     ASSERT_TRUE(document->saveToURLOfTypeForSaveOperationError(QUrl::fromLocalFile(elsewhere), kZQMapDocumentType,
                                                                platform::Document::SaveAsOperation, &error));
-    platform::RunLoop::runUntilIdle();
-    EXPECT_EQ(shownAlert(), nullptr);
+    toldLinksKept();
     for (const QString& saved : {packagePath, elsewhere}) {
         EXPECT_EQ(linkTarget(saved + u'/' + info), QStringLiteral("../Info.plist")) << qPrintable(saved);
         EXPECT_EQ(linkTarget(saved + u'/' + auxiliary), QStringLiteral("/nowhere/Auxiliary.dat")) << qPrintable(saved);

@@ -126,11 +126,11 @@ bool readOptionalFile(const FileWrapper& package, const QString& name,
 }
 
 // Adds the file the map writes at `name` in `folder`, unless a symbolic link of the user's
-// stands there: that is kept in its place.
+// stands there: that is kept in its place, and the save tells that the map's file is not in it.
 void addUnlessLinked(FileWrapper& folder, const QByteArray& contents, const QString& name)
 {
     if (const FileWrapper* kept = folder.fileWrapperNamed(name); kept && kept->isSymbolicLink())
-        LogEvent(kFileEvent, QStringLiteral("'%1' is not written: a symbolic link stands in its place").arg(name));
+        folder.noteEntryLeftOut(name, QObject::tr("a symbolic link stands in its place and is kept"));
     else
         folder.addRegularFileWithContentsFilename(contents, name);
 }

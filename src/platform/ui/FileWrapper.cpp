@@ -267,9 +267,10 @@ private:
             if (!writeEntry(child, created, QFile::encodeName(child.filename()), childPath))
                 return false;
         }
-        // A pipe or socket reading left out is not in the tree written: told as the others are.
+        // A pipe or socket reading left out is not in the tree written, nor a file noted left
+        // out where a link stands: told as the others are.
         for (auto leftOut = entry.entriesLeftOut().cbegin(); leftOut != entry.entriesLeftOut().cend(); ++leftOut)
-            if (!entry.fileWrapperNamed(leftOut.key()))
+            if (const FileWrapper* there = entry.fileWrapperNamed(leftOut.key()); !there || there->isSymbolicLink())
                 m_leftOut.append({path.isEmpty() ? leftOut.key() : path + QLatin1Char('/') + leftOut.key(), leftOut.value()});
         if (kept)
             m_folderModes.push_back({path, *kept & 0777});
@@ -925,6 +926,15 @@ bool isOfKind(mode_t mode, const FileWrapper* entry)
     return entry && (entry->isDirectory() ? S_ISDIR(mode) : entry->isSymbolicLink() ? S_ISLNK(mode) : S_ISREG(mode));
 }
 
+// Whether the tree's folder holding `path` notes it left out: a file of the writer's where a
+// link it keeps stands, which carrying the old link over does not write.
+bool notedLeftOut(const FileWrapper& tree, const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const FileWrapper* folder = slash < 0 ? &tree : tree.fileWrapperAtPath(path.left(slash));
+    return folder && !folder->reasonEntryWasLeftOut(path.mid(slash + 1)).isEmpty();
+}
+
 // After a write in place of `tree`, the old folder at `staged`: what it holds beyond the folder
 // now at `target` is moved there. An entry of the tree that could not be written is no longer
 // told left out when what was at its place, of its kind, was moved; what could not be moved is
@@ -937,7 +947,7 @@ void carryOverRemainder(const FileWrapper& tree, StagingPlace& staged, const QSt
     leftOut.removeIf([&](const FileWrapper::FileLeftOut& file) {
         const auto moved = remainder.carried.constFind(file.path);
         const FileWrapper* entry = tree.fileWrapperAtPath(file.path); // none for what reading left out
-        return moved != remainder.carried.cend() && (!entry || isOfKind(*moved, entry));
+        return moved != remainder.carried.cend() && (!entry || (isOfKind(*moved, entry) && !notedLeftOut(tree, file.path)));
     });
     if (remainder.failed.isEmpty())
         return;

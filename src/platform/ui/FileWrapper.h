@@ -117,8 +117,9 @@ public:
     // Removes the file or folder at `path` in the tree ("QuickLook/Credits.txt").
     bool removeFileWrapperAtPath(const QString& path);
 
-    // Why reading left out the entry `name` of this folder ("it is a symbolic link"); empty
-    // for an entry it read or one that was not there.
+    // Why reading, or the writer of the tree, left out the entry `name` of this folder ("it is
+    // a pipe"); empty for an entry it read or one that was not there. A write tells each such
+    // entry it does not hold, or holds as a symbolic link.
     QString reasonEntryWasLeftOut(const QString& name) const { return m_leftOut.value(name); }
     void noteEntryLeftOut(const QString& name, const QString& reason) { m_leftOut.insert(name, reason); }
     // Each entry reading left out, by name, and why.
