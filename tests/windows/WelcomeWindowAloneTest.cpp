@@ -1,7 +1,8 @@
 // With no map open, only the welcome window and the tool palette show: panels opened then and
 // cancelled leave the application running, and its quit, however many times it is asked for,
 // runs the terminate sequence once and records the palette as the user saw it. Help opened from
-// the welcome window keeps the application running once the welcome window is closed.
+// the welcome window keeps the application running once the welcome window is closed, and so does
+// About; the Fonts panel does not.
 
 #include "../app/MapDocumentTestSupport.h"
 #include "support/ChildRun.h"
@@ -12,6 +13,7 @@
 #include "app/document/QuorvaneDocumentController.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/FontManager.h"
 #include "widgets/buttons/ZQSimpleHoverButtonView.h"
 #include "windows/help/VLTMWebViewWindowController.h"
 #include "windows/palettes/QVNToolsController.h"
@@ -19,6 +21,9 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -31,6 +36,14 @@ const bool underTheApplication = testsupport::runChildrenUnder<VLTMApplication>(
 QFileDialog* shownPanel()
 {
     return qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+}
+
+QMessageBox* shownAboutWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* about = qobject_cast<QMessageBox*>(window); about && about->isVisible())
+            return about;
+    return nullptr;
 }
 
 // Types a key of the application's own into the welcome window, as the user would.
@@ -188,4 +201,40 @@ TEST(WelcomeWindowAlone, HelpOpenedThereOutlivesItAndTheApplicationEndsWithTheHe
     EXPECT_EQ(scene.terminations, 1);
     // Recorded as the user left it: closed before the help.
     EXPECT_FALSE(scene.defaults.boolForKey(kTMSVToolsControllerVisible));
+}
+
+TEST(WelcomeWindowAlone, AboutKeepsItRunningAndTheFontsPanelDoesNot)
+{
+    if (!testsupport::isChildRun(kMarker)) {
+        testsupport::expectThisTestPassesInAChild(kMarker, {}, 120000);
+        return;
+    }
+    WelcomeWindowAloneScene scene;
+    scene.defaults.setBoolForKey(false, kTamsiverShouldShowWelcomeVideoCloseAlert);
+    QFontDialog* fonts = platform::FontManager::sharedFontManager()->fontPanel(true);
+    QPointer<QMessageBox> about;
+    int terminationsBeforeAboutClosed = -1;
+    runStepsApart({
+        [&] { platform::FontManager::sharedFontManager()->orderFrontFontPanel(nullptr); },
+        [&] {
+            scene.delegate.orderFrontStandardAboutPanel(nullptr);
+            about = shownAboutWindow();
+            ASSERT_TRUE(about) << "no About window";
+            // The welcome window closes by its own button beside it.
+            for (QPushButton* button : scene.welcome.window()->findChildren<QPushButton*>())
+                if (button->text() == QObject::tr("Close"))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        },
+        [&] {
+            EXPECT_FALSE(scene.welcome.window()->isVisible());
+            EXPECT_TRUE(fonts->isVisible());
+            ASSERT_TRUE(about && about->isVisible());
+            terminationsBeforeAboutClosed = scene.terminations;
+            about->close();
+        },
+    });
+    EXPECT_EQ(scene.exec(), 0);
+
+    EXPECT_EQ(terminationsBeforeAboutClosed, 0);
+    EXPECT_EQ(scene.terminations, 1);
 }

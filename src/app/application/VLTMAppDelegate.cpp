@@ -44,6 +44,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QWidget>
 #include <vector>
 
@@ -649,11 +650,17 @@ void VLTMAppDelegate::closeNextDocumentThenQuit()
 
 void VLTMAppDelegate::orderFrontStandardAboutPanel(QObject*)
 {
-    platform::Alert alert;
-    alert.setAlertStyle(platform::Alert::InformationalStyle);
-    alert.setMessageText(VLTMApplication::productName());
-    alert.setInformativeText(tr("Maps drawn as vector drawings."));
-    alert.beginSheetModalForWindowCompletionHandler(nullptr, {});
+    if (!m_aboutWindow) {
+        m_aboutWindow = new QMessageBox(QMessageBox::Information, VLTMApplication::productName(),
+                                        VLTMApplication::productName(), QMessageBox::Ok);
+        m_aboutWindow->setInformativeText(tr("Maps drawn as vector drawings."));
+        m_aboutWindow->setWindowModality(Qt::NonModal);
+        m_aboutWindow->setAttribute(Qt::WA_DeleteOnClose);
+        m_aboutWindow->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    m_aboutWindow->show();
+    m_aboutWindow->raise();
+    m_aboutWindow->activateWindow();
 }
 
 VXToolController* VLTMAppDelegate::keyToolController()

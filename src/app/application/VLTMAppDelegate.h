@@ -18,6 +18,7 @@
 #include <optional>
 
 class QAction;
+class QMessageBox;
 class QuorvaneDocumentController;
 class VXDrawingTool;
 class VXToolController;
@@ -102,6 +103,8 @@ public:
     // once all have closed; cancelling any of them cancels quitting. While a document is
     // being asked, Quit brings its window and question to the front and asks nothing new.
     Q_INVOKABLE void terminate(QObject* sender);
+    // Shows the About window, one read beside the others: with it open, maps and the welcome
+    // window still close and the application still quits.
     Q_INVOKABLE void orderFrontStandardAboutPanel(QObject* sender);
     // Makes the registered tool named by the sender's title current in the key window's
     // drawing view; stands in for the tool palette.
@@ -193,5 +196,6 @@ private:
     QPointer<QAction> m_layerClippingMenuItem;
     // The document asked to close by Quit, until it answers.
     QPointer<platform::Document> m_documentUnderReview;
+    QPointer<QMessageBox> m_aboutWindow;
     bool m_showedTemplateBrowserAtLaunch = false;
 };

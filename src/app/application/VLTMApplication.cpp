@@ -3,17 +3,12 @@
 #include "app/application/ApplicationKeys.h"
 #include "app/application/ModalWindowEventFilter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/WindowRole.h"
 
 #include <QEventLoop>
 #include <QWidget>
 #include <pwd.h>
 #include <unistd.h>
-
-namespace {
-
-constexpr char kKeepsApplicationRunning[] = "keepsApplicationRunning";
-
-} // namespace
 
 VLTMApplication::VLTMApplication(int& argc, char** argv)
     : platform::Application(argc, argv)
@@ -80,12 +75,7 @@ bool VLTMApplication::eventFilter(QObject* watched, QEvent* event)
 
 bool VLTMApplication::keepsApplicationRunning(const QWidget& window)
 {
-    return window.isVisible() && (window.windowType() != Qt::Tool || window.property(kKeepsApplicationRunning).toBool());
-}
-
-void VLTMApplication::setKeepsApplicationRunning(QWidget& toolWindow)
-{
-    toolWindow.setProperty(kKeepsApplicationRunning, true);
+    return window.isVisible() && platform::windowRole(window) != platform::WindowRole::Panel;
 }
 
 void VLTMApplication::quitUnlessAWindowIsShown()

@@ -5,8 +5,9 @@
 //
 // Document windows close by hiding, which Qt does not count as closing the last window; the
 // application quits itself once no window is shown any more, as nothing could reach it then.
-// Palettes and panels (tool windows) do not count: they serve a window, and have no menus. A tool
-// window the user reads for itself (help) counts as the welcome window does.
+// Panels (palettes, Colours, Fonts: platform::WindowRole) do not count: they serve a window, and
+// have no menus. A window the user reads for itself (help, About) counts as the welcome window
+// does, and so does an alert in progress.
 // Qt's own rule of the last window closed is off: it leaves out the welcome window, so a file
 // panel closed beside it alone would end the application.
 // The application's own commands answer their keys in every window (ApplicationKeys).
@@ -34,8 +35,6 @@ public:
 
     // Whether the window, shown, keeps the application running.
     static bool keepsApplicationRunning(const QWidget& window);
-    // Makes a tool window count as a window of its own, though it floats like a palette.
-    static void setKeepsApplicationRunning(QWidget& toolWindow);
 
     // Sent when the application is asked to quit, before Qt closes its windows: what they show
     // then (palettes open or not) is what termination keeps for the next launch. Sent once for

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/FontUtilities.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/WindowRole.h"
 
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -335,6 +336,7 @@ QFontDialog* FontManager::fontPanel(bool create)
         m_panel = new QFontDialog;
         m_panel->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
         m_panel->setModal(false);
+        setWindowRole(*m_panel, WindowRole::Panel);
         m_panel->setWindowTitle(tr("Fonts"));
         showPanelFont();
         connect(m_panel, &QFontDialog::currentFontChanged, this, &FontManager::modifyFontViaPanel);

@@ -3,6 +3,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/ResponderChain.h"
+#include "platform/ui/WindowRole.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -24,11 +25,10 @@ MenuItem* itemOfMainWindowForKey(QWidget& main, const QKeyEvent& key)
     return nullptr;
 }
 
-// A tool window or a dialog left modeless (the Fonts panel); sheets and alerts are modal.
+// A sheet in front of a panel is modal, and keeps its keys.
 bool isPanel(const QWidget& window)
 {
-    return window.isWindow() && !window.isModal()
-           && (window.windowType() == Qt::Tool || window.windowType() == Qt::Dialog);
+    return window.isWindow() && !window.isModal() && windowRole(window) == WindowRole::Panel;
 }
 
 } // namespace
@@ -55,11 +55,9 @@ bool PanelKeys::eventFilter(QObject* watched, QEvent* event)
     if (!item)
         return false;
     // The panel's own chain answers first (a list of its own deletes its rows), then the main
-    // window's.
+    // window's. A key none of them took goes on to the panel's own handling.
     QObject* handler = item->target() ? item->handlerOfAction() : ResponderChain::firstResponderTo(item->action());
-    if (handler && item->isEnabledBy(handler))
-        Application::sendActionToFrom(item->action(), handler, item);
-    return true;
+    return handler && item->isEnabledBy(handler) && Application::sendActionToFrom(item->action(), handler, item);
 }
 
 } // namespace platform

@@ -1,8 +1,8 @@
 #include "windows/help/VLTMWebViewWindowController.h"
 
-#include "app/application/VLTMApplication.h"
 #include "app/application/VLTMHelpTrampoline.h"
 #include "platform/foundation/ZQLog.h"
+#include "platform/ui/WindowRole.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,9 +68,10 @@ QLineEdit* VLTMWebViewWindowController::searchField()
 QWidget* VLTMWebViewWindowController::loadWindow()
 {
     // A tool window floats over the document windows, as a help viewer should; yet the user reads
-    // it for itself, so it keeps the application running as the welcome window does.
+    // it for itself: keys typed there stay there, and it keeps the application running as the
+    // welcome window does.
     auto* window = new QWidget(nullptr, Qt::Tool);
-    VLTMApplication::setKeepsApplicationRunning(*window);
+    platform::setWindowRole(*window, platform::WindowRole::OwnWindow);
     window->setAttribute(Qt::WA_QuitOnClose, false);
     window->resize(720, 640);
 

@@ -5,6 +5,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/PanelKeys.h"
 #include "platform/ui/ResponderChain.h"
+#include "platform/ui/WindowRole.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -195,7 +196,8 @@ TEST_F(KeyboardFocusTest, AFieldTakesTheEditCommandsWhileTypedInAndGivesThemBack
 TEST_F(KeyboardFocusTest, KeysNoWidgetOfAPanelTakesActOnTheMainWindowButASheetKeepsThem)
 {
     QWidget tool(nullptr, Qt::Tool);
-    QDialog modeless;
+    QDialog modeless; // as the Fonts panel is
+    platform::setWindowRole(modeless, platform::WindowRole::Panel);
     QDialog sheet(&window);
     sheet.setWindowModality(Qt::WindowModal);
     int acted = 0;
