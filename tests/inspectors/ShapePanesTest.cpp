@@ -1,6 +1,7 @@
 #include "InspectorTesting.h"
 
 #include "inspectors/panes/ShapePanes.h"
+#include "inspectors/panes/VLTM_VXDrawableObjectController.h"
 #include "inspectors/panes/VLTM_VXImageShapeController.h"
 #include "platform/vantrix/drawables/VXArcPath.h"
 #include "platform/vantrix/drawables/VXImageShape.h"
@@ -199,4 +200,55 @@ TEST(ImageShapePane, CroppingKeepsThePartMarkedWhenTheShapeIsLeft)
     shape->setCropRect(QRectF(0, 0, 0.5, 0.5));
     shape->setImagePresentationMode(VXImageShape::kNormalPresentation);
     EXPECT_EQ(shape->image().size(), QSize(40, 20));
+}
+
+TEST(LinePane, ArrowsStepAPercentageByOnePercentWithinWhatItsFieldTakes)
+{
+    // Lengths of 100 and 40 shown as percentages: a click down takes each by 1 %, never to
+    // nothing; arrows held past the field's bounds stop at 10 % and 400 %; plain lengths
+    // step by whole units again.
+    TabFixture fixture;
+    auto longer = fixture.add(straightPath({10, 10}, {110, 10}));
+    auto shorter = fixture.add(straightPath({10, 30}, {50, 30}));
+    fixture.select({longer, shorter});
+    auto* pane = fixture.paneFor<VLTM_VXDrawablePathController>(QStringLiteral("VXDrawablePath"));
+    fixture.tab->percentDisplayAction(true);
+    TabFixture::settle();
+    GeometryRowControl* length = pane->rowControl(QStringLiteral("length"));
+    ASSERT_EQ(length->field()->text(), QStringLiteral("100%"));
+
+    length->stepper()->stepBy(-1);
+    TabFixture::settle();
+    EXPECT_NEAR(longer->length(), 99, 1e-9);
+    EXPECT_NEAR(shorter->length(), 39.6, 1e-9);
+    EXPECT_EQ(length->field()->text(), QStringLiteral("99%"));
+
+    length->stepper()->stepBy(-500);
+    TabFixture::settle();
+    EXPECT_NEAR(longer->length(), 10, 1e-9);
+    EXPECT_NEAR(shorter->length(), 4, 1e-9);
+    length->stepper()->stepBy(1000);
+    TabFixture::settle();
+    EXPECT_NEAR(longer->length(), 400, 1e-9);
+    EXPECT_NEAR(shorter->length(), 160, 1e-9);
+
+    fixture.tab->percentDisplayAction(false);
+    TabFixture::settle();
+    fixture.select({longer});
+    length->stepper()->stepBy(-1);
+    TabFixture::settle();
+    EXPECT_NEAR(longer->length(), 399, 1e-9);
+}
+
+TEST(PositionPane, ArrowsStepASizePercentageByOnePercent)
+{
+    TabFixture fixture;
+    auto shape = fixture.addShape({10, 10, 50, 40});
+    fixture.select({shape});
+    auto* pane = fixture.paneFor<VLTM_VXDrawableObjectController>(QStringLiteral("VXDrawableObject"));
+    fixture.tab->percentDisplayAction(true);
+    TabFixture::settle();
+    pane->rowControl(QStringLiteral("width"))->stepper()->stepBy(-1);
+    TabFixture::settle();
+    EXPECT_NEAR(shape->width(), 49.5, 1e-9);
 }

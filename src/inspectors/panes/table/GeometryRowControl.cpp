@@ -69,8 +69,22 @@ void GeometryRowControl::setFormatter(std::shared_ptr<platform::NumberFormatter>
 {
     if (!field() || !formatter)
         return;
+    fitStepperTo(*formatter);
     field()->setFormatter(std::move(formatter));
     showKnownNumber(m_shown);
+}
+
+void GeometryRowControl::fitStepperTo(const platform::NumberFormatter& formatter)
+{
+    // A percentage steps by one percent within what its field accepts: a step of the row's
+    // own increment would take a length from 100 % to nothing in one click.
+    if (formatter.numberStyle() != platform::NumberFormatter::Style::Percent) {
+        stepper()->setIncrement(m_row.increment);
+        stepper()->setRange(m_row.minimum, m_row.maximum);
+        return;
+    }
+    stepper()->setIncrement(m_row.increment / formatter.effectiveMultiplier());
+    stepper()->setRange(formatter.minimum().value_or(m_row.minimum), formatter.maximum().value_or(m_row.maximum));
 }
 
 void GeometryRowControl::showKnownNumber(const QVariant& value)

@@ -30,6 +30,8 @@ private:
     void stepperMoved(double value) override;
     void writeNumberFromField();
     void showKnownNumber(const QVariant& value);
+    // The arrows step by what the field shows, within what it accepts.
+    void fitStepperTo(const platform::NumberFormatter& formatter);
 
     GeometryPaneRow m_row;
     GeometryTablePane& m_pane;
