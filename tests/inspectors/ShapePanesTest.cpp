@@ -240,6 +240,31 @@ TEST(LinePane, ArrowsStepAPercentageByOnePercentWithinWhatItsFieldTakes)
     EXPECT_NEAR(longer->length(), 399, 1e-9);
 }
 
+TEST(LinePane, LinesScaledTogetherShowOnePercentageAndStepOnFromIt)
+{
+    // Lines at many angles and lengths come back from a scale off in the last bits: they still
+    // show one percentage, and the arrow stays usable for the next click.
+    TabFixture fixture;
+    QList<VXDrawableObjectPtr> lines;
+    for (int i = 0; i < 200; ++i) {
+        const double angle = 0.0137 * i * i, size = 3.7 + 0.91 * i;
+        const QPointF start(13.3 + i, 7.1 + 0.7 * i);
+        lines.append(fixture.add(straightPath(start, start + size * QPointF(std::cos(angle), std::sin(angle)))));
+    }
+    fixture.select(lines);
+    auto* pane = fixture.paneFor<VLTM_VXDrawablePathController>(QStringLiteral("VXDrawablePath"));
+    fixture.tab->percentDisplayAction(true);
+    TabFixture::settle();
+    GeometryRowControl* length = pane->rowControl(QStringLiteral("length"));
+    for (const QString& shown : {QStringLiteral("99%"), QStringLiteral("98%"), QStringLiteral("97%")}) {
+        length->stepper()->stepBy(-1);
+        TabFixture::settle();
+        EXPECT_EQ(length->field()->text(), shown);
+        EXPECT_TRUE(length->stepper()->isEnabled());
+    }
+    EXPECT_NEAR(static_cast<VXDrawablePath*>(lines.last().get())->length(), 0.97 * (3.7 + 0.91 * 199), 1e-9);
+}
+
 TEST(PositionPane, ArrowsStepASizePercentageByOnePercent)
 {
     TabFixture fixture;

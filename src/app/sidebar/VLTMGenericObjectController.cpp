@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <typeinfo>
 #include <utility>
@@ -22,10 +23,16 @@
 namespace {
 
 // A value shown as a percentage of the one loaded. A zero reference (a horizontal line's
-// height) has no proportion: it stays at 100 %.
+// height) has no proportion: it stays at 100 %. Objects scaled together come back off in the
+// last bits (a line's length is measured again from its ends): proportions are kept to a
+// precision far finer than any field shows, so that they still read as one.
 QVariant proportionOf(const QVariant& value, double reference)
 {
-    return reference == 0.0 ? 1.0 : value.toDouble() / reference;
+    if (reference == 0.0)
+        return 1.0;
+    constexpr double kPrecision = 1e9;
+    const double proportion = value.toDouble() / reference;
+    return std::isfinite(proportion) ? std::round(proportion * kPrecision) / kPrecision : proportion;
 }
 
 bool isMarker(const QVariant& value)

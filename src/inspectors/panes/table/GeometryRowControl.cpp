@@ -89,6 +89,10 @@ void GeometryRowControl::fitStepperTo(const platform::NumberFormatter& formatter
 
 void GeometryRowControl::showKnownNumber(const QVariant& value)
 {
+    // A length that differs between the objects has nothing to step from: the arrows would
+    // give them all whatever the empty field's stepper holds.
+    if (m_row.control == Control::Length)
+        stepper()->setEnabled(isKnown(value));
     if (!isKnown(value)) {
         showNumber(std::nullopt);
         m_shownText.clear();
