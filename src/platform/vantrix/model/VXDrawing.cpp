@@ -602,7 +602,7 @@ thread_local QList<QPointer<const VXDrawing>> t_drawingsHeldByThreadBatch;
 
 void VXDrawing::setNeedsDisplayInRect(const QRectF& rect) const
 {
-    if (rect.isNull())
+    if (!RedrawArea::isPlace(rect))
         return;
     if ((m_openDisplayBatches == 0 && t_openThreadDisplayBatches == 0) || QThread::currentThread() != thread()) {
         Q_EMIT needsDisplayInRect(rect, false);
@@ -617,14 +617,14 @@ void VXDrawing::setNeedsDisplayInRect(const QRectF& rect) const
 
 void VXDrawing::setNeedsLiveDisplayInRect(const QRectF& rect) const
 {
-    if (!rect.isNull())
+    if (RedrawArea::isPlace(rect))
         Q_EMIT needsDisplayInRect(rect, true);
 }
 
 void VXDrawing::sendBatchedDisplay() const
 {
-    if (const QRectF batched = std::exchange(m_batchedDisplay, QRectF()); !batched.isNull())
-        Q_EMIT needsDisplayInRect(batched, false);
+    if (const std::optional<QRectF> batched = std::exchange(m_batchedDisplay, {}).bounds())
+        Q_EMIT needsDisplayInRect(*batched, false);
 }
 
 VXDrawing::DisplayBatch::DisplayBatch(const VXDrawing* drawing)

@@ -14,6 +14,7 @@
 #include "platform/foundation/ZQUndoManager.h"
 #include "platform/graphics/ImageWriter.h"
 #include "platform/measurement/ZQUnitLength.h"
+#include "platform/vantrix/model/RedrawArea.h"
 #include "platform/vantrix/model/VXLayerGroup.h"
 
 #include <QBrush>
@@ -209,6 +210,8 @@ public:
     VXStylePtr ownCopyOfToolStyle(const VXStylePtr& toolStyle);
 
     // --- Display --------------------------------------------------------------------------
+    // An area of no size is the place it lies (see RedrawArea); only one that is not finite
+    // is ignored.
     void setNeedsDisplayInRect(const QRectF& rect) const;
     void setNeedsLiveDisplayInRect(const QRectF& rect) const;
     // While one is open on the drawing's thread, the areas asked for gather and go out as one
@@ -283,7 +286,7 @@ private:
     void sendBatchedDisplay() const;
 
     mutable int m_openDisplayBatches = 0;
-    mutable QRectF m_batchedDisplay;
+    mutable RedrawArea m_batchedDisplay;
     // Whether a thread batch will send the gathered area.
     mutable bool m_heldByThreadBatch = false;
     quint64 m_layerStructureGeneration = 0;

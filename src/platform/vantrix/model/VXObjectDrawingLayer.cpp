@@ -14,6 +14,7 @@
 #include "platform/vantrix/drawables/VXImageShape.h"
 #include "platform/vantrix/drawables/VXShapeGroup.h"
 #include "platform/vantrix/model/ArchiveReader.h"
+#include "platform/vantrix/model/RedrawArea.h"
 #include "platform/vantrix/model/VXDrawing.h"
 #include "platform/vantrix/model/VXObjectDropTarget.h"
 #include "platform/vantrix/settings/VXDrawingPreferences.h"
@@ -61,7 +62,8 @@ public:
     void send() const
     {
         if (m_count > kFewAreas) {
-            m_layer.setNeedsLiveDisplayInRect(m_all);
+            if (const std::optional<QRectF>& all = m_all.bounds())
+                m_layer.setNeedsLiveDisplayInRect(*all);
             return;
         }
         for (const QRectF& area : m_areas)
@@ -72,7 +74,7 @@ private:
     static constexpr qsizetype kFewAreas = 32;
     const VXLayer& m_layer;
     QList<QRectF> m_areas;
-    QRectF m_all;
+    RedrawArea m_all;
     qsizetype m_count = 0;
 };
 

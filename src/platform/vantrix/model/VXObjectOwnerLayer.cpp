@@ -425,8 +425,10 @@ void VXObjectOwnerLayer::Translation::moveBy(QPointF offset)
             moveEach(m_objects);
         }
     }
-    const QRectF from = std::exchange(m_shown, m_shown.translated(offset));
-    VXDrawableObject::redrawMove(from, m_shown, [this](const QRectF& rect) { m_layer->setNeedsDisplayInRect(rect); });
+    const RedrawArea from = std::exchange(m_shown, m_shown.translated(offset));
+    if (!from.isEmpty())
+        VXDrawableObject::redrawMove(*from.bounds(), *m_shown.bounds(),
+                                     [this](const QRectF& rect) { m_layer->setNeedsDisplayInRect(rect); });
 }
 
 QRectF VXObjectOwnerLayer::displayedAreaOfObject(const VXDrawableObject& object) const

@@ -17,6 +17,7 @@
 #include "platform/vantrix/model/DrawableContainer.h"
 #include "platform/vantrix/model/MetadataContainer.h"
 #include "platform/vantrix/model/ObjectStorage.h"
+#include "platform/vantrix/model/RedrawArea.h"
 #include "platform/vantrix/model/TranslationUndo.h"
 #include "platform/vantrix/model/VXLayer.h"
 
@@ -113,7 +114,7 @@ public:
     private:
         VXObjectOwnerLayer* m_layer;
         QList<VXDrawableObjectPtr> m_objects;
-        QRectF m_shown;
+        RedrawArea m_shown;
         std::optional<TranslationUndo> m_undo;
     };
 

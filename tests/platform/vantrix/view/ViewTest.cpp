@@ -5,11 +5,14 @@
 #include "platform/vantrix/tools/ToolRegistryScope.h"
 #include "platform/vantrix/tools/VXToolRegistry.h"
 #include "platform/vantrix/tools/VXZoomTool.h"
+#include "platform/vantrix/view/VXKnob.h"
 #include "support/PaintRecorder.h"
 #include "support/SettingScope.h"
 
 #include <QApplication>
 #include <QWheelEvent>
+#include <QtMath>
+#include <functional>
 
 using viewtest::ViewFixture;
 using viewtest::expectPointNear;
@@ -242,4 +245,69 @@ TEST(View, MakesItsOwnDrawingOnlyWhenTheClassAllows)
     own.show();
     ASSERT_NE(own.drawing(), nullptr);
     EXPECT_NE(own.drawing()->activeLayer(), nullptr);
+}
+
+TEST(View, ChangesToSelectedObjectsOfNoSizeRepaintWhereTheyAndTheirKnobsWere)
+{
+    // Lines collapsed to a point and rectangles of no size, stroked or not, selected alone, a
+    // few or many at once: deleting them, undoing that, moving and hiding them repaints the
+    // knobs' pixels around each place they left or reached.
+    for (const int count : {1, 6, 40}) {
+        SCOPED_TRACE(count);
+        ViewFixture f({200, 200}, {400, 400});
+        f.view.setScale(2.0);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.view));
+        QList<VXDrawableObjectPtr> objects;
+        QList<QPointF> places;
+        for (int i = 0; i < count; ++i) {
+            const QPointF at(12 + 3 * i, 20 + 9 * (i % 5));
+            // A stroked one among many would cover the others' places in the area they share.
+            const bool stroked = count < 10 && i % 3 == 0;
+            const VXStylePtr style = stroked ? drawingtest::strokeStyle(Qt::black, 1) : nullptr;
+            places.append(at);
+            if (i % 2)
+                objects.append(VXDrawableShape::drawableShapeWithRect(QRectF(at, QSizeF()), style));
+            else
+                objects.append(VXDrawablePath::drawablePathWithBezierPathWithStyle(
+                    [&] {
+                        platform::BezierPath point;
+                        point.moveToPoint(at);
+                        point.lineToPoint(at);
+                        return point;
+                    }(),
+                    style));
+        }
+        f.layer->addObjectsFromArray(objects);
+        f.layer->selectAll();
+        f.forgetEdits();
+        QApplication::sendPostedEvents();
+
+        const int reach = qFloor(VXKnob::knobReachInPixels());
+        const auto repaintsAround = [&](const char* change, const QList<QPointF>& around, const std::function<void()>& edit) {
+            testsupport::PaintRecorder recorder;
+            recorder.watch(f.view.viewport());
+            edit();
+            f.endStep();
+            QApplication::sendPostedEvents();
+            recorder.stopWatching(f.view.viewport());
+            for (const QPointF& place : around) {
+                const QPoint pixel = f.view.convertPointFromDrawing(place).toPoint();
+                const QRect knobs = QRect(pixel - QPoint(reach, reach), pixel + QPoint(reach, reach)) & f.view.viewport()->rect();
+                EXPECT_TRUE((QRegion(knobs) - recorder.painted).isEmpty())
+                    << change << ": the knobs at " << place.x() << ", " << place.y() << " were not repainted";
+            }
+        };
+        repaintsAround("delete", places, [&] { f.layer->removeObjectsInArray(objects); });
+        repaintsAround("undo", places, [&] { f.undo->undo(); });
+        f.layer->selectAll();
+        QApplication::sendPostedEvents();
+        QList<QPointF> moved;
+        for (const QPointF& place : places)
+            moved.append(place + QPointF(20, 60));
+        repaintsAround("move", places + moved, [&] { VXObjectOwnerLayer::Translation(*f.layer, objects).moveBy({20, 60}); });
+        repaintsAround("hide", moved, [&] {
+            for (const VXDrawableObjectPtr& object : objects)
+                object->setVisible(false);
+        });
+    }
 }
