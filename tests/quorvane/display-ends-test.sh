@@ -66,7 +66,8 @@ make_heights() {
 choose_in_panel() {
   local pid=$1 title=$2 file=$3 panel
   panel=$(shown_window "$pid" "$title") || return 1
-  xdotool windowfocus --sync "$panel" key ctrl+a type --delay 20 "$file"
+  focus_window "$panel" || return 1
+  xdotool key ctrl+a type --delay 20 "$file"
   keys_to "$panel" Return
 }
 
@@ -92,7 +93,8 @@ import_lines() {
 import_heights() {
   make_heights 2000 "$scratch/heights.txt"
   after_welcome "$2"
-  xdotool windowfocus --sync "$1" mousemove --window "$1" 400 400 click 3
+  focus_window "$1" || return 1
+  xdotool mousemove --window "$1" 400 400 click 3
   sleep 1
   xdotool key Down Down Return
   choose_in_panel "$2" "Import Height Map" "$scratch/heights.txt" && wait_for_work "$2" contours $(($(nproc) > 1 ? 2 : 1))
